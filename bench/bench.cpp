@@ -6,22 +6,31 @@
 // --profile also prints the calls of the file layer per lookup; --results FILE
 // writes what every lookup gave (rows, label, translations, history) for a
 // byte-for-byte comparison of two builds (bench/compare_builds.sh).
+// --dir DIR keeps the slot in DIR and uses it again when a later run asks for
+// the same slot; --passes N times every lookup N times and gives the best
+// pass; --stardict DIR writes the same entries as a StarDict dictionary and
+// the lookup words as DIR/words.txt (bench/sdcv_compare.sh times sdcv on them).
 // Figures come from a Release build, which is not sanitized:
 //   cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release && cmake --build build/bench --target bench
 //   build/bench/bench/bench --shipped 150000 --profile
 // and under Wine from build/win/bench/bench.exe.
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "engine.h"
 #include "generated_slot.h"
+#ifdef LEX_BENCH_SESSION
+#include "core/lookup/lookup_session.h"
+#endif
 
 namespace {
 
@@ -126,11 +135,115 @@ std::vector<Entry> Generate(int n, std::vector<std::string>& lookups) {
     return entries;
 }
 
+// The 8-bit texts (code page 1250) in UTF-8, for the StarDict files.
+std::string Utf8Of(const std::string& text) {
+    static const char16_t kHigh[128] = {
+        0x20AC, 0x81, 0x201A, 0x83, 0x201E, 0x2026, 0x2020, 0x2021, 0x88, 0x2030, 0x160, 0x2039, 0x15A, 0x164,
+        0x17D, 0x179, 0x90, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x98, 0x2122, 0x161, 0x203A,
+        0x15B, 0x165, 0x17E, 0x17A, 0xA0, 0x2C7, 0x2D8, 0x141, 0xA4, 0x104, 0xA6, 0xA7, 0xA8, 0xA9, 0x15E, 0xAB,
+        0xAC, 0xAD, 0xAE, 0x17B, 0xB0, 0xB1, 0x2DB, 0x142, 0xB4, 0xB5, 0xB6, 0xB7, 0xB8, 0x105, 0x15F, 0xBB,
+        0x13D, 0x2DD, 0x13E, 0x17C, 0x154, 0xC1, 0xC2, 0x102, 0xC4, 0x139, 0x106, 0xC7, 0x10C, 0xC9, 0x118, 0xCB,
+        0x11A, 0xCD, 0xCE, 0x10E, 0x110, 0x143, 0x147, 0xD3, 0xD4, 0x150, 0xD6, 0xD7, 0x158, 0x16E, 0xDA, 0x170,
+        0xDC, 0xDD, 0x162, 0xDF, 0x155, 0xE1, 0xE2, 0x103, 0xE4, 0x13A, 0x107, 0xE7, 0x10D, 0xE9, 0x119, 0xEB,
+        0x11B, 0xED, 0xEE, 0x10F, 0x111, 0x144, 0x148, 0xF3, 0xF4, 0x151, 0xF6, 0xF7, 0x159, 0x16F, 0xFA, 0x171,
+        0xFC, 0xFD, 0x163, 0x2D9};
+    std::string out;
+    for (unsigned char c : text) {
+        const unsigned u = c < 0x80 ? c : kHigh[c - 0x80];
+        if (u == static_cast<unsigned>(lex::kGrammarNoteByte)) continue;
+        if (u < 0x80) {
+            out += static_cast<char>(u);
+        } else if (u < 0x800) {
+            out += static_cast<char>(0xC0 | (u >> 6));
+            out += static_cast<char>(0x80 | (u & 0x3F));
+        } else {
+            out += static_cast<char>(0xE0 | (u >> 12));
+            out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (u & 0x3F));
+        }
+    }
+    return out;
+}
+
+void PutBigEndian(std::string& out, uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((v >> shift) & 0xFF);
+}
+
+// The same entries as a StarDict dictionary (DIR/dic/lexbench.{ifo,idx,dict}):
+// one article per word, its pronunciation in brackets and then its
+// translations a line each; and the lookup words as DIR/words.txt.
+bool WriteStarDict(const std::string& dir, const std::vector<lex::GeneratedEntry>& shipped,
+                   const std::vector<Entry>& added, const std::vector<std::string>& lookups) {
+    struct Article {
+        std::string Pronunciation;
+        std::vector<std::string> Lines;
+    };
+    std::map<std::string, Article> articles;
+    for (const lex::GeneratedEntry& e : shipped) {
+        if (e.Deleted) continue;
+        Article& a = articles[e.Word];
+        if (a.Pronunciation.empty()) a.Pronunciation = e.Pronunciation;
+        for (const std::string& t : e.Translations) a.Lines.push_back(t);
+    }
+    for (const Entry& e : added) {
+        Article& a = articles[e.Word];
+        if (a.Pronunciation.empty()) a.Pronunciation = e.Pronunciation;
+        a.Lines.push_back(e.Translation);
+    }
+    // The order sdcv searches in: ASCII case-insensitive, then byte order.
+    std::vector<std::pair<std::string, std::string>> sorted;
+    for (const auto& [word, a] : articles) {
+        std::string text = a.Pronunciation.empty() ? std::string() : "[" + Utf8Of(a.Pronunciation) + "]\n";
+        for (const std::string& line : a.Lines) text += Utf8Of(line) + "\n";
+        sorted.emplace_back(Utf8Of(word), text);
+    }
+    auto folded = [](const std::string& a, const std::string& b) {
+        for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
+            unsigned char ca = static_cast<unsigned char>(a[i]), cb = static_cast<unsigned char>(b[i]);
+            if (ca < 0x80) ca = static_cast<unsigned char>(std::tolower(ca));
+            if (cb < 0x80) cb = static_cast<unsigned char>(std::tolower(cb));
+            if (ca != cb) return ca < cb ? -1 : 1;
+        }
+        return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+    };
+    std::sort(sorted.begin(), sorted.end(), [&](const auto& a, const auto& b) {
+        const int c = folded(a.first, b.first);
+        return c != 0 ? c < 0 : a.first < b.first;
+    });
+    std::string idx, dict;
+    for (const auto& [word, text] : sorted) {
+        idx += word;
+        idx += '\0';
+        PutBigEndian(idx, static_cast<uint32_t>(dict.size()));
+        PutBigEndian(idx, static_cast<uint32_t>(text.size()));
+        dict += text;
+    }
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path dic = fs::path(dir) / "dic";
+    fs::create_directories(dic, ec);
+    if (ec) return false;
+    const std::string ifo = "StarDict's dict ifo file\nversion=2.4.2\nwordcount=" + std::to_string(sorted.size()) +
+                            "\nidxfilesize=" + std::to_string(idx.size()) +
+                            "\nbookname=lexbench\nsametypesequence=m\n";
+    std::string words;
+    for (const std::string& w : lookups) words += Utf8Of(w) + "\n";
+    const std::pair<fs::path, const std::string*> files[] = {
+        {dic / "lexbench.ifo", &ifo}, {dic / "lexbench.idx", &idx}, {dic / "lexbench.dict", &dict},
+        {fs::path(dir) / "words.txt", &words}};
+    for (const auto& [path, bytes] : files) {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(bytes->data(), static_cast<std::streamsize>(bytes->size()));
+        if (!out) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string entriesPath, lookupsPath, resultsPath;
-    int generate = -1, shipped = -1, adds = 1000;
+    std::string entriesPath, lookupsPath, resultsPath, keepDir, stardictDir;
+    int generate = -1, shipped = -1, adds = 1000, passes = 1;
     bool profile = false;
     for (int i = 1; i < argc; i += 2) {
         std::string a = argv[i];
@@ -149,6 +262,9 @@ int main(int argc, char** argv) {
         else if (a == "--shipped") shipped = std::atoi(argv[i + 1]);
         else if (a == "--adds") adds = std::atoi(argv[i + 1]);
         else if (a == "--results") resultsPath = argv[i + 1];
+        else if (a == "--dir") keepDir = argv[i + 1];
+        else if (a == "--passes") passes = std::max(1, std::atoi(argv[i + 1]));
+        else if (a == "--stardict") stardictDir = argv[i + 1];
         else {
             std::fprintf(stderr, "bench: unknown option %s\n", a.c_str());
             return 2;
@@ -185,13 +301,33 @@ int main(int argc, char** argv) {
             entries.push_back(e);
         }
     } else {
-        std::fprintf(stderr, "usage: bench [--profile] [--results FILE] (--entries FILE --lookups FILE | --generate N | --shipped SENSES [--adds N])\n");
+        std::fprintf(stderr, "usage: bench [--profile] [--results FILE] [--dir DIR] [--passes N] [--stardict DIR]\n"
+                             "             (--entries FILE --lookups FILE | --generate N | --shipped SENSES [--adds N])\n");
+        return 2;
+    }
+
+    if (!stardictDir.empty() && !WriteStarDict(stardictDir, shippedEntries, entries, lookups)) {
+        std::fprintf(stderr, "bench: cannot write the StarDict files in %s\n", stardictDir.c_str());
         return 2;
     }
 
     namespace fs = std::filesystem;
     std::error_code ec;
-    fs::path dir = fs::temp_directory_path(ec) / ("lexbench-" + std::to_string(std::random_device{}()));
+    fs::path dir = keepDir.empty() ? fs::temp_directory_path(ec) / ("lexbench-" + std::to_string(std::random_device{}()))
+                                   : fs::path(keepDir);
+    // A kept slot is used again by a run that asks for the same one.
+    std::string stamp = shipped > 0    ? "shipped " + std::to_string(shipped) + " adds " + std::to_string(adds)
+                        : generate > 0 ? "generate " + std::to_string(generate)
+                                       : "entries " + entriesPath;
+    const fs::path stampPath = dir / "bench-slot.txt";
+    std::string oldStamp;
+    {
+        std::ifstream in(stampPath, std::ios::binary);
+        std::getline(in, oldStamp);
+    }
+    const bool reuse = !keepDir.empty() && oldStamp == stamp;
+    if (!keepDir.empty() && !reuse) fs::remove(stampPath, ec);
+    ec.clear();
     fs::create_directories(dir, ec);
     if (ec) {
         std::fprintf(stderr, "bench: cannot create %s\n", dir.string().c_str());
@@ -209,11 +345,17 @@ int main(int argc, char** argv) {
     lex::RecordingDisplay display;
     lex::RecordingHooks hooks;
     lex::EngineContext ctx(settings, *files, display, hooks);
-    if (lex::CreateSlotFiles(ctx, 0) != 1 || lex::CreateActionLog(ctx, settings.ActionLogPath) != 1) {
+    const size_t entryCount = entries.size() + shippedEntries.size();
+    if (reuse) {
+        std::printf("bench: slot of an earlier run in %s\n", dir.string().c_str());
+        shippedEntries.clear();
+        entries.clear();
+    } else if (lex::CreateSlotFiles(ctx, 0) != 1 || lex::CreateActionLog(ctx, settings.ActionLogPath) != 1) {
         std::fprintf(stderr, "bench: cannot create the slot in %s\n", dir.string().c_str());
         return 2;
+    } else {
+        std::printf("bench: slot in %s\n", dir.string().c_str());
     }
-    std::printf("bench: slot in %s\n", dir.string().c_str());
     if (!shippedEntries.empty()) {
         auto t0 = Clock::now();
         if (lex::WriteShippedSlot(ctx, 0, shippedEntries) != 1) {
@@ -237,6 +379,10 @@ int main(int argc, char** argv) {
     const double addSeconds = Seconds(Clock::now() - addStart);
     const double addsPerSecond = entries.empty() ? 0 : entries.size() / std::max(addSeconds, 1e-9);
     std::printf("bench: %zu adds in %.2f s (%d failed)\n", entries.size(), addSeconds, failures);
+    if (!keepDir.empty() && !reuse) {
+        std::ofstream out(stampPath, std::ios::binary);
+        out << stamp << "\n";
+    }
 
     profiled.Enabled = true;
     profiled.Timing = profile;
@@ -251,12 +397,26 @@ int main(int argc, char** argv) {
         return 2;
     }
     const long opensBefore = profiled.Calls[ProfilingFileSystem::kOpen];
-    for (const std::string& w : lookups) {
+    // Each lookup's time is the best of the passes; the pass time is the
+    // best pass's mean.
+    double bestPass = 0;
+    for (int pass = 0; pass < passes; ++pass) {
+      const bool first = pass == 0;
+      if (pass == 1) profiled.Enabled = false;
+      double passTotal = 0;
+      for (size_t i = 0; i < lookups.size(); ++i) {
+        const std::string& w = lookups[i];
         hooks.History.clear();
         const long readsBefore = profiled.Reads();
         auto t0 = Clock::now();
         int n = lex::LookupWord(ctx, w, rows, 0);
-        times.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+        const double t = std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
+        passTotal += t;
+        if (!first) {
+            times[i] = std::min(times[i], t);
+            continue;
+        }
+        times.push_back(t);
         reads.push_back(profiled.Reads() - readsBefore);
         if (n < 0) ++lookupFailures;
         if (!display.Translation.empty()) ++found;
@@ -273,6 +433,9 @@ int main(int argc, char** argv) {
             }
             std::fwrite(out.data(), 1, out.size(), results);
         }
+      }
+      const double passMean = passTotal / static_cast<double>(std::max<size_t>(lookups.size(), 1));
+      if (first || passMean < bestPass) bestPass = passMean;
     }
     if (results) std::fclose(results);
     const long opens = profiled.Calls[ProfilingFileSystem::kOpen] - opensBefore;
@@ -288,6 +451,31 @@ int main(int argc, char** argv) {
                 lookups.size(), found, lookupFailures,
                 times.empty() ? 0.0 : [&] { double s = 0; for (double t : times) s += t; return s / times.size(); }(),
                 times.empty() ? 0.0 : times.back());
+    // The lookup window's road of one lookup: the scroll bar's place in the
+    // key index and the lookup, through the lookup session where the tree
+    // has one.
+#ifdef LEX_BENCH_SESSION
+    lex::LookupSession session(ctx, settings);
+    const char* road = "lookup session";
+    auto windowLookup = [&](const std::string& w) { session.LookUp(w); };
+#else
+    const char* road = "key position and LookupWord";
+    auto windowLookup = [&](const std::string& w) {
+        lex::KeyPosition place;
+        lex::WordKeyPosition(ctx, 0, w, place);
+        lex::LookupWord(ctx, w, rows, 0);
+    };
+#endif
+    std::vector<double> windowTimes;
+    for (const std::string& w : lookups) {
+        hooks.History.clear();
+        auto t0 = Clock::now();
+        windowLookup(w);
+        windowTimes.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+    }
+    std::sort(windowTimes.begin(), windowTimes.end());
+    std::printf("bench: lookups as the window makes them (%s): median %.1f us\n", road,
+                windowTimes.empty() ? 0.0 : windowTimes[windowTimes.size() / 2]);
     // What the six opens and closes of a slot cost alone, for comparison.
     std::vector<double> openClose;
     for (size_t i = 0; i < std::min<size_t>(lookups.size(), 5000); ++i) {
@@ -304,8 +492,9 @@ int main(int argc, char** argv) {
     std::printf("bench: reads per lookup: median %ld, max %ld; opens per lookup %.2f\n",
                 reads.empty() ? 0 : reads[reads.size() / 2], reads.empty() ? 0 : reads.back(),
                 double(opens) / nLookups);
+    std::printf("bench: best pass of %d: %.1f us per lookup\n", passes, bestPass);
     std::printf("bench: entries=%zu adds_per_s=%.0f lookup_median_us=%.1f lookup_p99_us=%.1f\n",
-                entries.size() + shippedEntries.size(), addsPerSecond, pick(0.5), pick(0.99));
-    fs::remove_all(dir, ec);
+                entryCount, addsPerSecond, pick(0.5), pick(0.99));
+    if (keepDir.empty()) fs::remove_all(dir, ec);
     return 0;
 }
