@@ -4,6 +4,11 @@ DOS code pages used for Czech texts, Latin 2 (852) and Kamenicky (KEYBCS2).
 
 Every character that both pages hold maps to itself; a character that the
 other page lacks becomes '?'. Bytes 0x00..0x7F are the same in all three.
+Sharp s has two bytes in each DOS page that are read as sharp s (Latin 2 0xE1
+and 0xD1, Kamenicky 0xB5 and 0xE1), and it is written as the first of them
+(Latin 2 0xE1, Kamenicky 0xB5), as the dictionary's text files have always
+held it. Latin 2's D with stroke (0xD1) is thereby taken: 1250's D with
+stroke has no byte in Latin 2.
 Run: python3 make_code_page_tables.py > code_page_tables.inc
 """
 
@@ -24,6 +29,11 @@ KAMENICKY_HIGH = (
 assert len(KAMENICKY_HIGH) == 128
 
 
+# The two bytes of sharp s in each DOS page: the one it is written as, and
+# another that is also read as sharp s.
+SHARP_S_BYTES = {"cp852": (0xE1, 0xD1), "kamenicky": (0xB5, 0xE1)}
+
+
 def high_chars(name):
     if name == "kamenicky":
         return KAMENICKY_HIGH
@@ -39,6 +49,14 @@ def maps(name):
     from_win = []
     for ch in win:
         from_win.append(0x80 + dos.index(ch) if ch != "\ufffd" and ch in dos else ord("?"))
+    sharp_s = 0xDF
+    written, also_read = SHARP_S_BYTES[name]
+    for byte in (written, also_read):
+        to_win[byte - 0x80] = sharp_s
+    from_win[sharp_s - 0x80] = written
+    for ch_byte, ch in enumerate(win, 0x80):
+        if ch_byte != sharp_s and from_win[ch_byte - 0x80] in (written, also_read):
+            from_win[ch_byte - 0x80] = ord("?")
     return to_win, from_win
 
 
