@@ -7,6 +7,7 @@
 using namespace std::string_literals;
 
 #include "core/engine/tests/engine_fixture.h"
+#include "lexora/wordtools/tests/code_page_letters.h"
 #include "lexora/wordtools/text_translator.h"
 
 using namespace lexora;
@@ -106,6 +107,24 @@ TEST(ToUtf16, CodePagesOfTheLanguages) {
     EXPECT_EQ(ToUtf16("\xC0\xFF\xA8", 1251), u"\u0410\u044F\u0401");
     EXPECT_EQ(ToUtf16("\x80\xE9\x9C", 1252), u"\u20AC\u00E9\u0153");
     EXPECT_EQ(ToUtf16("ab", 1251), u"ab");
+}
+
+// Every letter of the dictionary's languages, in both cases, is its own code
+// unit through the code page of its language.
+TEST(ToUtf16, EveryLetterThroughTheCodePageOfItsLanguage) {
+    for (const lexora_test::LetterGroup& group : lexora_test::kLetterGroups) {
+        std::string word;
+        std::u16string units;
+        for (size_t i = 0; i < group.count; ++i) {
+            const lexora_test::PageLetter& letter = group.letters[i];
+            EXPECT_EQ(ToUtf16(std::string(1, static_cast<char>(letter.byte)), group.codePage),
+                      std::u16string(1, letter.unit))
+                << group.name << " byte " << static_cast<int>(letter.byte);
+            word += static_cast<char>(letter.byte);
+            units += letter.unit;
+        }
+        EXPECT_EQ(ToUtf16(word, group.codePage), units) << group.name;
+    }
 }
 
 class Translator : public lextest::EngineTest {
