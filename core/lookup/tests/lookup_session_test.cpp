@@ -312,6 +312,52 @@ TEST_F(LookupSessionTest, TheEntryShownFollowsEveryStep) {
     EXPECT_EQ(std::vector<std::string>{"mravenec"}, session.ShownEntry().TranslationLines);
 }
 
+// The pronunciation line on both roads that show an entry, the lookup of its
+// word and the selection of its line, and as the word dialogs take it:
+// trimmed, in brackets, and empty when nothing is left.
+TEST_F(LookupSessionTest, PronunciationLineOnEveryRoad) {
+    struct Case {
+        std::string pronunciation;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"", ""},
+        {" ", ""},                        // blank
+        {"    ", ""},
+        {"\t\r\n ", ""},                  // blank of control characters
+        {"x", "[x]"},                     // one character
+        {"  x  ", "[x]"},                 // padded
+        {"\tx\r\n", "[x]"},
+        {"\xe6", "[\xe6]"},                // one character of the upper half
+        {"\xa0", "[\xa0]"},                // no-break space is not trimmed
+        {" ab c ", "[ab c]"},
+        {"a\x05" "b", "[a b]"},            // a control character inside becomes a blank
+        {"\xe8\x65st", "[\xe8\x65st]"},
+        {std::string(253, 'p'), "[" + std::string(253, 'p') + "]"},
+    };
+    // Each case has a word of its own after jay, in order: kiwia, kiwib, ...
+    std::vector<std::string> words;
+    for (const Case& c : cases) {
+        words.push_back("kiwi" + std::string(1, static_cast<char>('a' + words.size())));
+        ASSERT_EQ(1, Add(words.back(), "tr", c.pronunciation));
+    }
+    for (size_t i = 0; i < words.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(words[i]);
+        // The lookup of the word.
+        const LookupView looked = session.LookUp(words[i]);
+        EXPECT_EQ(c.line, looked.Pronunciation.value_or("unchanged"));
+        EXPECT_EQ(c.line, session.ShownEntry().Pronunciation);
+        // Its line selected in the list of the word before it (jay shows an
+        // empty line, the kiwis one of their own).
+        session.LookUp(i == 0 ? "jay" : words[i - 1]);
+        ASSERT_EQ(words[i], session.Rows().at(1).Word);
+        const LookupView selected = session.Select(1);
+        EXPECT_EQ(c.line, selected.Pronunciation.value_or("unchanged"));
+        EXPECT_EQ(c.line, session.ShownEntry().Pronunciation);
+    }
+}
+
 // Entries of equal collation are told apart by their bytes: each is found,
 // listed and shown as itself, and all share their key's place.
 TEST_F(LookupSessionTest, WordsOfEqualCollation) {
