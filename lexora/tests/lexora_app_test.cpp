@@ -14,6 +14,8 @@
 #include "lexora/src/lexora_ids.h"
 #include "lexora/toolbar_bitmaps.h"
 #include "test_data.h"
+#include "winlib/testing/process_driver.h"
+#include "winlib/text.h"
 
 using namespace lexora;
 using namespace lexora_test;
@@ -261,6 +263,53 @@ TEST_F(Frame, WordBoxSelectionKeptAcrossLookup) {
         EXPECT_EQ(std::wstring(row), c.firstRow);
     }
     program_->Engine->ReversedEntry = false;
+}
+
+// The pronunciation line of the lookup window on both roads that show an
+// entry: typing its word, and selecting its line in the list of the word
+// before it. A pronunciation shows trimmed in brackets; one that trims to
+// nothing leaves the line empty. Each case's line differs from that of the
+// word before it, so that every step has to change the line.
+TEST_F(Frame, PronunciationLineOfATypedWordAndOfASelectedLine) {
+    struct Case {
+        const char* word;
+        const char* pronunciation;
+        const wchar_t* line;
+    };
+    const Case cases[] = {
+        {"kiwia", "  x  ", L"[x]"},      // padded
+        {"kiwib", "   ", L""},           // blank
+        {"kiwic", "x", L"[x]"},          // one character
+        {"kiwid", " ki wi ", L"[ki wi]"},
+        {"kiwie", "", L""},
+    };
+    std::vector<Entry> entries;
+    for (const Case& c : cases) entries.push_back({0, c.word, "tr", c.pronunciation});
+    ASSERT_TRUE(AddEntries(folders_, entries));
+    Open(0);
+    HWND client = ::FindWindowExW(FrameHandle(), nullptr, L"#32770", nullptr);
+    HWND box = ::GetDlgItem(client, IDC_WORD_BOX);
+    HWND edit = ::FindWindowExW(box, nullptr, L"Edit", nullptr);
+    HWND line = ::GetDlgItem(client, IDC_PRONUNCIATION);
+    ASSERT_NE(edit, nullptr);
+    ASSERT_NE(line, nullptr);
+    auto type = [&](const std::string& word) {
+        ::SendMessageW(edit, EM_SETSEL, 0, -1);
+        for (char c : word) ::SendMessageW(edit, WM_CHAR, static_cast<WPARAM>(c), 1);
+    };
+    std::string before = "fill39";  // the word before the first case
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.word);
+        type(c.word);
+        EXPECT_EQ(wl::testing::Text(line), c.line);
+        type(before);
+        const std::vector<std::wstring> rows = wl::testing::ComboRows(box);
+        ASSERT_GE(rows.size(), 2u);
+        ASSERT_EQ(rows[1], wl::ToWide(c.word, CP_ACP));
+        wl::testing::SelectComboRow(box, 1);
+        EXPECT_EQ(wl::testing::Text(line), c.line);
+        before = c.word;
+    }
 }
 
 // Answers the plain message box with caption `caption` of this process (OK).

@@ -19,6 +19,8 @@
 #include "test_data.h"
 #include "lexora/src/tools_ids.h"
 #include "lexora/src/translator_dialogs.h"
+#include "lexora/wordtools/tests/code_page_letters.h"
+#include "lexora/wordtools/text_translator.h"
 #include "winlib/common_dialogs.h"
 #include "winlib/testing.h"
 #include "winlib/testing/dialog_script.h"
@@ -197,6 +199,82 @@ TEST_F(Tools, Utf16OutputOfACzechWord) {
     EXPECT_EQ(ReadFile(out), expected);
     ASSERT_EQ(starts_.Started.size(), 1u);
     EXPECT_EQ(starts_.Started[0], "write \"" + out + "\"");
+}
+
+std::string Utf16Bytes(const std::u16string& units) {
+    std::string bytes;
+    for (char16_t u : units) {
+        bytes += static_cast<char>(u & 0xFF);
+        bytes += static_cast<char>(u >> 8);
+    }
+    return bytes;
+}
+
+// A Russian word of slot 4 goes through the translator into UTF-16 as its
+// own letters, and so does its Czech translation.
+TEST_F(Tools, Utf16OutputOfARussianWord) {
+    Open();
+    Command(CM_LANGUAGE_3);
+    ASSERT_EQ(program_->CurrentSlot(), 4);
+    const std::string out = folders_.Base + "russian.txt";
+    DialogScript script({
+        [&](wl::Dialog& d) { ClickButton(d.Handle(), IDOK); },
+        [&](wl::Dialog& d) {
+            SetWide(d.Handle(), IDC_TRN_TEXT, L"\u0434\u043E\u043C");
+            SetWide(d.Handle(), IDC_TRN_OUTPUT, wl::ToWide(out, CP_ACP));
+            Check(d.Handle(), IDC_TRN_UNICODE, true);
+            ClickButton(d.Handle(), IDOK);
+        },
+    });
+    Command(CM_TRANSLATOR);
+    EXPECT_EQ(ReadFile(out),
+              Utf16Bytes(u"\uFEFF.....\r\n\u0434\u043E\u043C = \u0434\u043E\u043C = { d\u016Fm }\r\n"));
+}
+
+// The UTF-16 output writes every letter of each slot's language as itself
+// on the program's own settings: the Czech letters of every Czech side and
+// of the sides that share their code page, the Russian letters of slot 4,
+// the Polish ones of slot 14 and the Rumanian ones of slot 16.
+TEST_F(Tools, Utf16OutputWritesTheLettersOfEachSlotsLanguage) {
+    Open();
+    using lexora_test::kCzechLetters;
+    struct Case {
+        int slot;
+        const lexora_test::PageLetter* letters;
+        size_t count;
+    };
+    std::vector<Case> cases = {
+        {4, lexora_test::kRussianLetters, std::size(lexora_test::kRussianLetters)},
+        {14, lexora_test::kPolishLetters, std::size(lexora_test::kPolishLetters)},
+        {16, lexora_test::kRomanianLetters, std::size(lexora_test::kRomanianLetters)},
+    };
+    for (int slot = 1; slot < lex::kSlotCount; slot += 2) cases.push_back({slot, kCzechLetters, std::size(kCzechLetters)});
+    for (int slot : {0, 2, 12, 14, 16, 18}) cases.push_back({slot, kCzechLetters, std::size(kCzechLetters)});
+    for (const Case& c : cases) {
+        std::string bytes;
+        std::u16string units;
+        for (size_t i = 0; i < c.count; ++i) {
+            bytes += static_cast<char>(c.letters[i].byte);
+            units += c.letters[i].unit;
+        }
+        StringSink sink;
+        TranslationWriter writer(sink, OutputMode::kUtf16, [this](int slot) { return program_->SlotCodePage(slot, 0); });
+        ASSERT_TRUE(writer.Write(bytes + "\n", c.slot));
+        EXPECT_EQ(sink.Bytes, Utf16Bytes(units + u"\r\n")) << "slot " << c.slot;
+    }
+}
+
+// Every letter of each language goes into the windows and the clipboard and
+// comes back through its code page unchanged.
+TEST(CodePageLetters, EveryLetterThroughTheWindowsConversionBothWays) {
+    for (const lexora_test::LetterGroup& group : lexora_test::kLetterGroups)
+        for (size_t i = 0; i < group.count; ++i) {
+            const lexora_test::PageLetter& letter = group.letters[i];
+            const std::string byte(1, static_cast<char>(letter.byte));
+            const std::wstring unit(1, static_cast<wchar_t>(letter.unit));
+            EXPECT_EQ(wl::ToWide(byte, group.codePage), unit) << group.name << " byte " << static_cast<int>(letter.byte);
+            EXPECT_EQ(wl::FromWide(unit, group.codePage), byte) << group.name << " byte " << static_cast<int>(letter.byte);
+        }
 }
 
 // The editor gets the output path in UTF-16, every letter kept, whatever the
