@@ -435,9 +435,20 @@ const MatchCase kMatchCases[] = {
     {5, "aLI", "alZ", 1}, {5, "alz", "aLi", -1}, {4, "aLI", "alz", -2},
 };
 
+// The same on bytes (mode 1 upper-cases ASCII letters only; mode 0 takes the
+// bytes as they are): at the first difference i it is -(i + 1) or i + 1.
+const MatchCase kPlainCases[] = {
+    {1, "Don't", "DON'T", 5}, {0, "Don't", "DON'T", 2}, {0, "DON'T", "Don't", -2},
+    {1, "don't", "dont", -4}, {1, "DONT", "don't", 4},  {0, "don't", "don't", 5},
+    {1, "ch", "CH", 2},       {1, "cH", "Ch", 2},       {0, "ch", "CH", 1},  {0, "CH", "ch", -1},
+    {1, "\xe8", "\xc8", 1},   {1, "a\xc8", "A\xe8", -2}, {1, "abc", "ABCD", -4}, {1, "ABCD", "abc", 4},
+};
+
 TEST(CollationTables, SignedMatchLengthInEveryCase) {
     for (const MatchCase& c : kMatchCases)
         EXPECT_EQ(lex::MatchLength(c.a, c.b, c.type), c.expected) << "type " << c.type << " " << c.a << " / " << c.b;
+    for (const MatchCase& c : kPlainCases)
+        EXPECT_EQ(lex::MatchLengthPlain(c.a, c.b, c.type), c.expected) << "mode " << c.type << " " << c.a << " / " << c.b;
 }
 
 }  // namespace
