@@ -177,30 +177,6 @@ TEST_F(Tools, TwoSlotsAndTheWordsOfAText) {
     EXPECT_EQ(program_->CurrentSlot(), 1);  // the last slot translated into
 }
 
-TEST_F(Tools, Utf16OutputOfACzechWord) {
-    Open();
-    Command(CM_DIRECTION);  // slot 1: the text field takes Czech
-    const std::string out = folders_.Base + "czech.txt";
-    DialogScript script({
-        [&](wl::Dialog& d) { ClickButton(d.Handle(), IDOK); },
-        [&](wl::Dialog& d) {
-            SetWide(d.Handle(), IDC_TRN_TEXT, L"\u010Daj");
-            SetWide(d.Handle(), IDC_TRN_OUTPUT, wl::ToWide(out, CP_ACP));
-            Check(d.Handle(), IDC_TRN_UNICODE, true);
-            ClickButton(d.Handle(), IDOK);
-        },
-    });
-    Command(CM_TRANSLATOR);
-    std::string expected;
-    for (char16_t u : std::u16string(u"\uFEFF.....\r\n\u010Daj = \u010Daj = { tea }\r\n")) {
-        expected += static_cast<char>(u & 0xFF);
-        expected += static_cast<char>(u >> 8);
-    }
-    EXPECT_EQ(ReadFile(out), expected);
-    ASSERT_EQ(starts_.Started.size(), 1u);
-    EXPECT_EQ(starts_.Started[0], "write \"" + out + "\"");
-}
-
 std::string Utf16Bytes(const std::u16string& units) {
     std::string bytes;
     for (char16_t u : units) {
@@ -210,25 +186,43 @@ std::string Utf16Bytes(const std::u16string& units) {
     return bytes;
 }
 
-// A Russian word of slot 4 goes through the translator into UTF-16 as its
-// own letters, and so does its Czech translation.
-TEST_F(Tools, Utf16OutputOfARussianWord) {
+// A Czech word of slot 1 and a Russian word of slot 4 go through the
+// translator into UTF-16 as their own letters, and so do their translations;
+// WordPad gets the output.
+TEST_F(Tools, Utf16OutputOfACzechAndARussianWord) {
     Open();
-    Command(CM_LANGUAGE_3);
-    ASSERT_EQ(program_->CurrentSlot(), 4);
-    const std::string out = folders_.Base + "russian.txt";
-    DialogScript script({
-        [&](wl::Dialog& d) { ClickButton(d.Handle(), IDOK); },
-        [&](wl::Dialog& d) {
-            SetWide(d.Handle(), IDC_TRN_TEXT, L"\u0434\u043E\u043C");
-            SetWide(d.Handle(), IDC_TRN_OUTPUT, wl::ToWide(out, CP_ACP));
-            Check(d.Handle(), IDC_TRN_UNICODE, true);
-            ClickButton(d.Handle(), IDOK);
-        },
-    });
-    Command(CM_TRANSLATOR);
-    EXPECT_EQ(ReadFile(out),
-              Utf16Bytes(u"\uFEFF.....\r\n\u0434\u043E\u043C = \u0434\u043E\u043C = { d\u016Fm }\r\n"));
+    struct Case {
+        std::vector<unsigned> slotCommands;
+        int slot;
+        const wchar_t* text;
+        const char* file;
+        std::u16string output;
+    };
+    const Case cases[] = {
+        {{CM_DIRECTION}, 1, L"\u010Daj", "czech.txt", u"\uFEFF.....\r\n\u010Daj = \u010Daj = { tea }\r\n"},
+        {{CM_DIRECTION, CM_LANGUAGE_3}, 4, L"\u0434\u043E\u043C", "russian.txt",
+         u"\uFEFF.....\r\n\u0434\u043E\u043C = \u0434\u043E\u043C = { d\u016Fm }\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        for (unsigned command : c.slotCommands) Command(command);  // the text field takes the slot's language
+        ASSERT_EQ(program_->CurrentSlot(), c.slot);
+        const std::string out = folders_.Base + c.file;
+        starts_.Started.clear();
+        DialogScript script({
+            [&](wl::Dialog& d) { ClickButton(d.Handle(), IDOK); },
+            [&](wl::Dialog& d) {
+                SetWide(d.Handle(), IDC_TRN_TEXT, c.text);
+                SetWide(d.Handle(), IDC_TRN_OUTPUT, wl::ToWide(out, CP_ACP));
+                Check(d.Handle(), IDC_TRN_UNICODE, true);
+                ClickButton(d.Handle(), IDOK);
+            },
+        });
+        Command(CM_TRANSLATOR);
+        EXPECT_EQ(ReadFile(out), Utf16Bytes(c.output));
+        ASSERT_EQ(starts_.Started.size(), 1u);
+        EXPECT_EQ(starts_.Started[0], "write \"" + out + "\"");
+    }
 }
 
 // The UTF-16 output writes every letter of each slot's language as itself
