@@ -21,10 +21,12 @@ enum class TextCode : int {
 bool TextCodeFromIndex(int index, TextCode& code);
 
 // One byte of a text in `code` as Windows 1250. Bytes 0x00..0x7F never
-// change; a character that 1250 lacks becomes '?'.
+// change; a character that 1250 lacks becomes '?'. Two bytes of either DOS
+// page are sharp s: Latin 2 0xE1 and 0xD1, Kamenicky 0xB5 and 0xE1.
 unsigned char ToWindows1250(TextCode code, unsigned char byte);
 // One byte of 1250 text in `code`. Bytes 0x00..0x7F never change; a
-// character that the page lacks becomes '?'.
+// character that the page lacks becomes '?'. Sharp s is written as Latin 2
+// 0xE1 and Kamenicky 0xB5.
 unsigned char FromWindows1250(TextCode code, unsigned char byte);
 
 // Whole texts, byte by byte.

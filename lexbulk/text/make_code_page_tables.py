@@ -54,9 +54,9 @@ def maps(name):
     for byte in (written, also_read):
         to_win[byte - 0x80] = sharp_s
     from_win[sharp_s - 0x80] = written
-    for ch_byte, ch in enumerate(win, 0x80):
-        if ch_byte != sharp_s and from_win[ch_byte - 0x80] in (written, also_read):
-            from_win[ch_byte - 0x80] = ord("?")
+    for i, target in enumerate(from_win):
+        if i != sharp_s - 0x80 and target in (written, also_read):
+            from_win[i] = ord("?")
     return to_win, from_win
 
 
