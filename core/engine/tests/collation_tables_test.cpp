@@ -449,6 +449,17 @@ TEST(CollationTables, SignedMatchLengthInEveryCase) {
         EXPECT_EQ(lex::MatchLength(c.a, c.b, c.type), c.expected) << "type " << c.type << " " << c.a << " / " << c.b;
     for (const MatchCase& c : kPlainCases)
         EXPECT_EQ(lex::MatchLengthPlain(c.a, c.b, c.type), c.expected) << "mode " << c.type << " " << c.a << " / " << c.b;
+
+    // A slot's match length takes the slot's sort type and, unlike its sort
+    // key and comparisons, does not reverse a Persian word.
+    lex::DictionarySettings s;
+    s.SortType[12] = lex::kSortPersian;
+    s.SortType[1] = lex::kSortCzech;
+    const MatchCase slotCases[] = {
+        {12, "\x91\x93", "\x91\x94", -1}, {12, "\x94\x91", "\x93\x91", 0}, {1, "aCh", "acy", 1},
+    };
+    for (const MatchCase& c : slotCases)
+        EXPECT_EQ(lex::SlotMatchLength(c.a, c.b, c.type, s), c.expected) << "slot " << c.type << " " << c.a;
 }
 
 }  // namespace
