@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/engine/collation.h"
@@ -279,7 +280,8 @@ std::vector<int> WeightOfByte(const Table& table) {
 }
 
 // What one byte alone maps to under `type`: its table weight, except where a
-// rule of the language gives more than one weight.
+// rule of the language gives more than one weight; with `apostrophe` the
+// apostrophe weighs 33 (table A', English match lengths).
 Weights ExpectedOfByte(int type, uint8_t byte, bool apostrophe) {
     if (type == lex::kSortGerman && byte == 0xDF) return {23, 23};
     if (type >= lex::kSortFrench && type <= lex::kSortDanish && (byte == 0x9C || byte == 0x8C)) return {19, 7};
