@@ -65,7 +65,7 @@ int RunFlagsBase(int group) {
 }
 
 int RunFlagCell(int group, int key, int state) {
-    if (key < 0 || key >= KeyCount(group) || state < 0 || state >= kKeyStateCount) return -1;
+    if (!IsKey(group, key) || state < 0 || state >= kKeyStateCount) return -1;
     return (key + RunFlagsBase(group)) * (state + 1);
 }
 
@@ -78,7 +78,7 @@ LayoutKey* LayoutTables::Key(int group, int key) {
 }
 
 const LayoutKey* LayoutTables::Key(int group, int key) const {
-    if (key < 0 || key >= KeyCount(group)) return nullptr;
+    if (!IsKey(group, key)) return nullptr;
     switch (group) {
         case kMainKeys: return &MainKeys[key];
         case kFunctionKeys: return &FunctionKeys[key];

@@ -46,6 +46,8 @@ constexpr int KeyStateOf(int modifiers, int prefix) { return (modifiers & 7) + k
 
 // Keys in a group (0 for a group that does not exist).
 int KeyCount(int group);
+// Whether key `key` of group `group` exists.
+inline bool IsKey(int group, int key) { return key >= 0 && key < KeyCount(group); }
 // First run-flag key number of a group: 0, 60, 72 (-1 for a group that does not exist).
 int RunFlagsBase(int group);
 

@@ -108,7 +108,7 @@ void KeyboardSession::TakeKey(int group, int key) { current_ = KeyRef{group, key
 
 KeyboardView KeyboardSession::ClickKey(int group, int key) {
     KeyboardView view;
-    if (group < 0 || group >= lex::keyboard::kKeyGroupCount || key < 0 || key >= lex::keyboard::KeyCount(group)) return view;
+    if (!lex::keyboard::IsKey(group, key)) return view;
     selectedGroup_ = group;
     selectedKey_ = key;
     view.Selection = true;
@@ -138,7 +138,7 @@ KeyboardView KeyboardSession::BeginEditOfSelectedKey() {
 KeyboardView KeyboardSession::BeginEditOfKey(int group, int key) {
     KeyboardView view = BeginEdit();
     if (!view.Proceed) return view;
-    if (group < 0 || group >= lex::keyboard::kKeyGroupCount || key < 0 || key >= lex::keyboard::KeyCount(group)) {
+    if (!lex::keyboard::IsKey(group, key)) {
         view.Proceed = false;
         return view;
     }

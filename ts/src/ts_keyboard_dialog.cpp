@@ -105,7 +105,7 @@ bool KeyboardDialog::KeyFromId(int id, int& group, int& key) {
 int KeyboardDialog::IdOfKey(int group, int key) const { return kFirstIds[group] + key; }
 
 KeyButton* KeyboardDialog::KeyOf(int group, int key) {
-    if (group < 0 || group >= lex::keyboard::kKeyGroupCount || key < 0 || key >= lex::keyboard::KeyCount(group)) return nullptr;
+    if (!lex::keyboard::IsKey(group, key)) return nullptr;
     return keys_[group][key].get();
 }
 
