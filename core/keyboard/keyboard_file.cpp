@@ -280,9 +280,7 @@ bool CopyLayoutPair(lex::FileSystem& files, const std::string& source, const std
     return lex::SaveFilePair(files, {targetIni, ini}, {target, layout}) == lex::WriteOutcome::Done;
 }
 
-KeyboardFileResult KeyboardLayoutStore::LoadKeyboardFile(const std::string& requested) {
-    const std::string path = fixedPath_.empty() ? requested : fixedPath_;
-    lastPath_ = path;
+KeyboardFileResult KeyboardLayoutStore::LoadKeyboardFile(const std::string& path) {
     KeyboardFileResult result = KeyboardFileResult::NameRefused;
     LayoutTables scratch;
     // A save that stopped half way is finished first, so that the layout and
@@ -319,9 +317,7 @@ KeyboardFileResult KeyboardLayoutStore::LoadKeyboardFile(const std::string& requ
     return KeyboardFileResult::Done;
 }
 
-KeyboardFileResult KeyboardLayoutStore::SaveKeyboardFile(const std::string& requested) {
-    const std::string path = fixedPath_.empty() ? requested : fixedPath_;
-    lastPath_ = path;
+KeyboardFileResult KeyboardLayoutStore::SaveKeyboardFile(const std::string& path) {
     auto fail = [&](KeyboardFileResult r) {
         messages_.ShowFileMessage(kSaveFailedText);
         return r;

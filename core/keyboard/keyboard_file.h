@@ -243,12 +243,6 @@ public:
     const std::string& WorkIniName() const { return workIniName_; }
     TextProfileFile WorkIni() { return TextProfileFile(files_, workIniName_); }
 
-    // In editor-only mode every load and save uses this path, whatever name the
-    // caller passes; empty: the caller's path.
-    void SetFixedPath(const std::string& path) { fixedPath_ = path; }
-    // The path the last load or save used.
-    const std::string& LastPath() const { return lastPath_; }
-
     // First finishes a save of this layout that stopped half way (the pair
     // is both old or both new; while it cannot be finished, the load fails).
     // Reads the layout whole before taking it: a missing, short or unreadable
@@ -271,8 +265,6 @@ private:
     lex::FileSystem& files_;
     KeyboardFileMessages& messages_;
     std::string workIniName_;
-    std::string fixedPath_;
-    std::string lastPath_;
     std::string unloadedPath_;    // the path of the last load when it failed
     bool keepCompanion_ = false;  // the last load could not read the companion that is there
 };

@@ -111,17 +111,18 @@ private:
     std::string folder_;
 };
 
-// A session in normal mode (or editor-only mode on k0.tsb) on ten layouts
-// k0.tsb .. k9.tsb, started as the start-up does: button 0 shown. Each Start
-// begins anew (the cases of a table share the fixture).
+// A session in normal mode (or editor-only mode on `editedFile`, k0.tsb unless
+// told) on ten layouts k0.tsb .. k9.tsb, started as the start-up does: button
+// 0 shown. Each Start begins anew (the cases of a table share the fixture).
 class SessionTest : public ::testing::Test {
 protected:
-    void Start(bool editorOnly = false) {
+    void Start(bool editorOnly = false, const std::string& editedFile = "k0.tsb") {
         folder_ = dir_.Sub("") + "/";
         for (int i = 0; i < ts::kQuickButtonCount; ++i)
             keyboardtest::WriteFileBytes(folder_ + "k" + std::to_string(i) + ".tsb", std::string(lex::keyboard::kLayoutFileSize, '\0'));
-        line_ = editorOnly ? ts::ParseCommandLine({"X", "0", folder_ + "k0.tsb"}) : ts::ParseCommandLine({});
-        store_.SetFixedPath(editorOnly ? line_.EditorFilePath : std::string());
+        keyboardtest::WriteFileBytes(folder_ + editedFile, std::string(lex::keyboard::kLayoutFileSize, '\0'));
+        // A leading '-' or '/' of an argument is an option mark, and goes.
+        line_ = editorOnly ? ts::ParseCommandLine({"X", "0", "-" + folder_ + editedFile}) : ts::ParseCommandLine({});
         hook_.Reset();
         window_.SaveAnswer = false;
         window_.FinishAnswer = true;
@@ -461,6 +462,30 @@ TEST_F(SessionTest, ThePollFollowsTheReports) {
         EXPECT_EQ(session_->ShownQuickButton(), c.current);
         EXPECT_EQ(session_->TemporarilyOff(), c.temporarilyOff);
     }
+}
+
+// In editor-only mode every load and save is of the file of the command line,
+// whatever file a quick-switch button names.
+TEST_F(SessionTest, EditorOnlyModeLoadsAndSavesTheFileOfTheCommandLine) {
+    const std::string zeros(lex::keyboard::kLayoutFileSize, '\0');
+    Start(true, "edited.tsb");
+    EXPECT_EQ(store_.WorkIniName(), folder_ + "edited.in_");
+    EditSomething();
+    window_.SaveAnswer = true;
+    session_->AllowChanges();  // saved on leaving edit mode
+    EXPECT_TRUE(keyboardtest::ReadFileBytes(folder_ + "edited.tsb") != zeros);
+    session_->SelectQuickButton(3);
+    session_->CancelChanges();
+    EditSomething();
+    store_.Tables.MainKeys[4].Chars[0] = 'w';
+    session_->Save();
+    EXPECT_EQ(log_, (Log{"ask save", "load edited.tsb", "load edited.tsb"}));
+    lex::keyboard::LayoutTables saved;
+    ASSERT_EQ(lex::keyboard::ReadKeyboardFile(files_, folder_ + "edited.tsb", saved),
+              lex::keyboard::KeyboardFileResult::Done);
+    EXPECT_EQ(saved.MainKeys[4].Chars[0], 'w');
+    for (int i = 0; i < ts::kQuickButtonCount; ++i)
+        EXPECT_TRUE(keyboardtest::ReadFileBytes(folder_ + "k" + std::to_string(i) + ".tsb") == zeros) << i;
 }
 
 TEST_F(SessionTest, TheFirstTickHidesAndARefusedStartEnds) {
