@@ -100,11 +100,11 @@ public:
     void RefuseStart() { quitRequested_ = true; }
 
     // ---- edit mode ----
-    // The edit-mode button: the keyboard goes off first; entering allows
-    // changes; leaving asks to save modified edits (unless a cancel is
-    // pending) and else reloads the layout. Edits that could not be saved
-    // keep edit mode.
-    KeyboardView AllowChanges();
+    // The edit-mode button ("Changes Allowed" / "Denied") turns edit mode on
+    // or off: the keyboard goes off first; entering allows changes; leaving
+    // asks to save modified edits (unless a cancel is pending) and else
+    // reloads the layout. Edits that could not be saved keep edit mode.
+    KeyboardView ToggleEditMode();
     // The cancel button: leaves edit mode without asking and reloads.
     KeyboardView CancelChanges();
     // The save button (in any mode).
@@ -140,8 +140,9 @@ public:
     // first; while the keyboard is on, the button is named in ts2000.ini and
     // its Windows layout activated.
     KeyboardView PressQuickButton(int index);
-    // The activation button: off, or on after naming the layout in ts2000.ini.
-    KeyboardView Activate();
+    // The activation button ("Active" / "Inactive") turns the keyboard off, or
+    // on after naming the layout in ts2000.ini; edit mode is left first.
+    KeyboardView ToggleKeyboard();
     // Before the settings dialog (normal mode): edit mode left, keyboard off.
     KeyboardView BeginSetup();
     // After its OK: the shown button's layout is loaded again.
@@ -172,10 +173,13 @@ public:
 
 private:
     bool EditorOnly() const { return line_.Mode() == StartMode::EditorOnly; }
-    void AllowChanges(KeyboardView& view);
+    // Edit mode and the keyboard are never on together: each toggle turns the
+    // other off first, and since the other is then already off, neither calls
+    // back into the first.
+    void ToggleEditMode(KeyboardView& view);
     // Edit mode on: it is left first. False when it stays (edits not saved).
     bool LeaveEditModeFirst(KeyboardView& view);
-    void Activate(KeyboardView& view);
+    void ToggleKeyboard(KeyboardView& view);
     void SelectQuickButton(int index, KeyboardView& view);
     // The shown state off and the current layout loaded again (the window
     // redraws the keys).

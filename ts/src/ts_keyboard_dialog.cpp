@@ -474,7 +474,7 @@ void KeyboardDialog::CmPrefixToggle() {
     ShowView(view);
 }
 
-void KeyboardDialog::CmAllowChanges() { ShowView(session_.AllowChanges()); }
+void KeyboardDialog::CmAllowChanges() { ShowView(session_.ToggleEditMode()); }
 
 void KeyboardDialog::CmCancelChanges() { ShowView(session_.CancelChanges()); }
 
@@ -549,7 +549,7 @@ void KeyboardDialog::CmTrayKeyboard(UINT id) {
 
 // ---- activation and the resident program ----
 
-void KeyboardDialog::CmActivate() { ShowView(session_.Activate()); }
+void KeyboardDialog::CmActivate() { ShowView(session_.ToggleKeyboard()); }
 
 LRESULT KeyboardDialog::EvTimer(WPARAM id, LPARAM) {
     if (id != kPollTimer) return DefaultProcessing();

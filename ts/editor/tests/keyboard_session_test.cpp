@@ -137,12 +137,12 @@ protected:
     }
     // Edit mode on with an edit of the layout.
     void EditSomething() {
-        session_->AllowChanges();
+        session_->ToggleEditMode();
         store_.Tables.MainKeys[3].Chars[0] = 'q';
         session_->MarkModified();
     }
     void Activate() {
-        session_->Activate();
+        session_->ToggleKeyboard();
         log_.clear();
     }
     bool SavedSinceStart() const {
@@ -183,7 +183,7 @@ TEST_F(SessionTest, EditModeAsksBeforeLeavingAndCancelDiscardsWithoutAsking) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Start();
-        const KeyboardView entered = session_->AllowChanges();
+        const KeyboardView entered = session_->ToggleEditMode();
         EXPECT_EQ(entered.EditMode, std::optional<bool>(true));
         EXPECT_TRUE(session_->EditMode());
         if (c.modified) {
@@ -192,7 +192,7 @@ TEST_F(SessionTest, EditModeAsksBeforeLeavingAndCancelDiscardsWithoutAsking) {
         }
         window_.SaveAnswer = c.answer == Answer::Yes || c.answer == Answer::YesButTheSaveFails;
         files_.FailWritesTo = c.answer == Answer::YesButTheSaveFails ? "k0" : "";
-        const KeyboardView left = c.cancel ? session_->CancelChanges() : session_->AllowChanges();
+        const KeyboardView left = c.cancel ? session_->CancelChanges() : session_->ToggleEditMode();
         files_.FailWritesTo.clear();
         EXPECT_EQ(log_, c.log);
         EXPECT_EQ(session_->EditMode(), c.editMode);
@@ -246,7 +246,7 @@ TEST_F(SessionTest, CommandsLeaveEditModeFirst) {
         switch (c.command) {
             case Command::End: view = session_->End(); break;
             case Command::QuickButton4: view = session_->PressQuickButton(4); break;
-            case Command::Activate: view = session_->Activate(); break;
+            case Command::Activate: view = session_->ToggleKeyboard(); break;
             case Command::Setup: view = session_->BeginSetup(); break;
         }
         files_.FailWritesTo.clear();
@@ -269,7 +269,7 @@ TEST_F(SessionTest, TheEditingDialogsTakeTheKeyInTheShownState) {
     EXPECT_FALSE(view.Proceed);
     EXPECT_EQ(view.Status, KeyboardStatus::PermitChangesFirst);
     EXPECT_FALSE(session_->BeginEditOfKey(0, 16).Proceed);
-    session_->AllowChanges();
+    session_->ToggleEditMode();
     view = session_->BeginEdit();
     EXPECT_TRUE(view.Proceed);
     EXPECT_EQ(view.Status, KeyboardStatus::Blank);
@@ -328,7 +328,7 @@ TEST_F(SessionTest, ActivationNamesTheLayoutAndCountsTheInstallations) {
         SCOPED_TRACE(c.name);
         Start();
         hook_.Next = c.result;
-        const KeyboardView view = session_->Activate();
+        const KeyboardView view = session_->ToggleKeyboard();
         EXPECT_EQ(log_, c.log);
         EXPECT_EQ(session_->KeyboardOn(), c.on);
         EXPECT_EQ(view.KeyboardOn, std::optional<bool>(c.on));
@@ -340,20 +340,20 @@ TEST_F(SessionTest, ActivationNamesTheLayoutAndCountsTheInstallations) {
     // Off and on again: the count goes on. Off re-selects the button of the
     // start (or the last report), not the one pressed since.
     Start();
-    session_->Activate();
+    session_->ToggleKeyboard();
     session_->PressQuickButton(4);
     log_.clear();
-    KeyboardView view = session_->Activate();
+    KeyboardView view = session_->ToggleKeyboard();
     EXPECT_EQ(log_, (Log{"load k0.tsb", "remove"}));
     EXPECT_EQ(view.KeyboardOn, std::optional<bool>(false));
     EXPECT_EQ(view.ActiveIcon, std::optional<bool>(false));
     EXPECT_EQ(session_->ShownQuickButton(), 0);
     log_.clear();
-    session_->Activate();
+    session_->ToggleKeyboard();
     EXPECT_EQ(log_, (Log{"load k0.tsb", "Aktualni=k0.tsb", "AktTlac=0", "pocitadlo=2", "install"}));
     // Entering edit mode turns the keyboard off.
     log_.clear();
-    view = session_->AllowChanges();
+    view = session_->ToggleEditMode();
     EXPECT_EQ(log_, (Log{"load k0.tsb", "remove"}));
     EXPECT_FALSE(session_->KeyboardOn());
     EXPECT_TRUE(session_->EditMode());
@@ -382,7 +382,7 @@ TEST_F(SessionTest, QuickButtonsNameTheLayoutOnlyWhileTheKeyboardIsOn) {
     EXPECT_EQ(log_, Log());
     Start(true);
     session_->PressQuickButton(4);
-    session_->Activate();
+    session_->ToggleKeyboard();
     EXPECT_FALSE(session_->BeginSetup().Proceed);
     EXPECT_EQ(log_, Log());
     EXPECT_FALSE(hook_.Installed());
@@ -472,7 +472,7 @@ TEST_F(SessionTest, EditorOnlyModeLoadsAndSavesTheFileOfTheCommandLine) {
     EXPECT_EQ(store_.WorkIniName(), folder_ + "edited.in_");
     EditSomething();
     window_.SaveAnswer = true;
-    session_->AllowChanges();  // saved on leaving edit mode
+    session_->ToggleEditMode();  // saved on leaving edit mode
     EXPECT_TRUE(keyboardtest::ReadFileBytes(folder_ + "edited.tsb") != zeros);
     session_->SelectQuickButton(3);
     session_->CancelChanges();
