@@ -40,6 +40,13 @@ public:
     virtual bool Installed() const = 0;
 };
 
+// The names of a quick-switch button: the title shows the name, the tray tip
+// the short name.
+struct QuickButtonNames {
+    std::string ShortName;
+    std::string Name;
+};
+
 // The ts2000.ini values the session reads and writes.
 class ProductValues {
 public:
@@ -59,6 +66,8 @@ public:
     // (in editor-only mode the edited file's), and its Windows layout (-1 none).
     virtual std::string QuickButtonData(int index) = 0;
     virtual int QuickButtonWindowsLayout(int index) = 0;
+    // Its names; a stored "XXXXX" name is the button's default name text.
+    virtual QuickButtonNames QuickButtonNamesOf(int index) = 0;
 };
 
 // The status line after a step.
@@ -74,7 +83,7 @@ struct KeyboardView {
     std::optional<ProductHook::Result> HookFailure;  // the message of a failed installation
     std::optional<bool> ActiveIcon;    // the tray icon: active (true) or normal
     bool QuickButtons = false;         // the quick-switch buttons' on flags follow ShownQuickButton()
-    std::optional<int> Title;          // title and tray tip from this quick-switch button's names
+    std::optional<int> Title;          // title and tray tip from this quick-switch button's names (ButtonNames())
     bool TogglesOff = false;           // the four toggles show their Off texts
     bool TemporarilyOff = false;       // the title says the keyboard is temporarily off
     std::optional<int> WindowsLayout;  // the installed Windows layout of this index to activate
@@ -167,6 +176,9 @@ public:
     bool KeyboardOn() const { return keyboardOn_; }
     bool TemporarilyOff() const { return temporarilyOff_; }
     int InstallCount() const { return installCount_; }
+    // The names of quick-switch button `index` (its caption, the title, the
+    // tray tip and menu), as ts2000.ini holds them now.
+    QuickButtonNames ButtonNames(int index) { return values_.QuickButtonNamesOf(index); }
     // The keyboard file of the shown button; in editor-only mode the file of
     // the command line, even an empty name.
     std::string CurrentPath() const;

@@ -90,6 +90,7 @@ public:
     }
     void WriteInstallCount(int count) override { Write("pocitadlo", std::to_string(count)); }
     std::string QuickButtonData(int index) override { return folder_ + "k" + std::to_string(index); }
+    ts::QuickButtonNames QuickButtonNamesOf(int) override { return {}; }
     int QuickButtonWindowsLayout(int index) override {
         return Int("Tlacitko " + std::to_string(index) + " WindowsKlavesnice", -1);
     }
