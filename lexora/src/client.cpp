@@ -155,7 +155,7 @@ void TDrawWindow::ShowSlot(const lex::LookupView& view) {
     label1_->SetText(program_.Config.OriginalNames[current]);
     label2_->SetText(program_.Config.TranslationNames[current]);
     Show(view);
-    if (view.LookedUp && view.RightToLeft) {
+    if (view.RightToLeft) {
         DWORD selection = static_cast<DWORD>(wordBox_->Send(CB_GETEDITSEL, 0, 0));
         const int start = LOWORD(selection), end = HIWORD(selection);
         if (start > 0) wordBox_->Send(CB_SETEDITSEL, 0, MAKELPARAM(start - 1, end - 1));
