@@ -136,7 +136,7 @@ void TDrawWindow::Layout() {
 
 void TDrawWindow::GoTo(int slot, const std::string& word) {
     const lex::LookupView view = Session().GoTo(slot, word);
-    if (wordBox_) ShowSlot(view);  // before the first layout, it shows the lookup
+    if (wordBox_) ShowSlot(view);  // else the first layout shows it
 }
 
 void TDrawWindow::ShowSlot(const lex::LookupView& view) {
