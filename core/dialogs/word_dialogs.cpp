@@ -29,6 +29,10 @@ bool IsSeparatorLine(const std::string& line) { return line == kSeparatorLine; }
 
 }  // namespace
 
+FieldFits EditFieldsFit(const EntryEdits& edits) {
+    return [edits](EntryField field) { return edits[static_cast<size_t>(field)]->TextFits(); };
+}
+
 // --- Shared parts ------------------------------------------------------------------
 
 WL_BEGIN_MESSAGE_TABLE(WordDialogBase, wl::Dialog)
@@ -202,30 +206,6 @@ void TAddWordDialog::CmClear() {
     reversePronunciations_.Clear();
 }
 
-bool TAddWordDialog::WordAccepted(const std::string& word) {
-    if (!IsGrammarNoteWord(word, services_.Engine.Settings.GrammarSeparator)) return true;
-    if (services_.ShowMessage) services_.ShowMessage(this, kTextVocabularyErrorCaption, kTextWordIsGrammarNote);
-    return false;
-}
-
-bool TAddWordDialog::EntryAccepted(const std::string& word, const std::string& reverse) {
-    if (!WordAccepted(word)) return false;
-    auto refuse = [this](int text) {
-        if (services_.ShowMessage) services_.ShowMessage(this, kTextVocabularyErrorCaption, text);
-        return false;
-    };
-    // A character that the slot's code page lacks would be stored as '?'.
-    std::vector<const wl::Edit*> written;
-    if (!word.empty()) written.insert(written.end(), {&word_, &pronunciation_, &translations_});
-    if (!reverse.empty()) written.insert(written.end(), {&reverseTranslation_, &reverseWords_, &reversePronunciations_});
-    for (const wl::Edit* field : written)
-        if (!field->TextFits()) return refuse(kTextCannotStoreText);
-    if (reverse.empty()) return true;
-    if (!ReverseWordsAccepted(Lines(translations_), Lines(reverseWords_), services_.Engine.Settings.GrammarSeparator))
-        return refuse(kTextWordIsGrammarNote);
-    return true;
-}
-
 WordEntry TAddWordDialog::Entry() const {
     WordEntry e;
     e.Word = FieldText(word_);
@@ -238,7 +218,12 @@ WordEntry TAddWordDialog::Entry() const {
 }
 
 bool TAddWordDialog::Accepted(const WordEntry& entry) {
-    return EntryAccepted(TrimmedField(entry.Word), TrimmedField(entry.ReverseTranslation));
+    const int refusal = AddRefusal(entry, services_.Engine.Settings.GrammarSeparator,
+                                   EditFieldsFit({&word_, &pronunciation_, &translations_, &reverseWords_,
+                                                  &reversePronunciations_, &reverseTranslation_}));
+    if (!refusal) return true;
+    if (services_.ShowMessage) services_.ShowMessage(this, kTextVocabularyErrorCaption, refusal);
+    return false;
 }
 
 void TAddWordDialog::CmOk() {

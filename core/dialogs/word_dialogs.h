@@ -13,6 +13,7 @@
 
 #include <windows.h>
 
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -55,6 +56,11 @@ struct WordDialogServices {
     // A failure message (caption and text ids); the dialog stays open.
     std::function<void(wl::Window* parent, int captionId, int textId)> ShowMessage;
 };
+
+// The six edit fields of an add, in EntryField order, and whether each one's
+// text fits its code page (what AddRefusal asks); lexbulk's add dialog asks so too.
+using EntryEdits = std::array<const wl::Edit*, 6>;
+FieldFits EditFieldsFit(const EntryEdits& edits);
 
 // Result of Execute after a successful addition through Next Word.
 constexpr INT_PTR kNextWordResult = 22;
@@ -109,17 +115,8 @@ public:
     WL_DECLARE_MESSAGE_TABLE();
 
 protected:
-    // Whether the word may be written; false (with a message) for a word
-    // that begins with the grammar-note separator.
-    bool WordAccepted(const std::string& word);
-    // Whether OK may write the fields, given the trimmed word and reverse
-    // translation: false (with a message, nothing written) for a word or a
-    // reverse word that begins with the grammar-note separator, and for a
-    // field going into a slot that holds characters the slot's code page
-    // cannot store.
-    bool EntryAccepted(const std::string& word, const std::string& reverse);
-    // The fields as the rules take them, and whether OK may write them
-    // (EntryAccepted with the trimmed word and reverse translation).
+    // The fields as the rules take them, and whether OK may write them:
+    // false (with a message, nothing written) for what AddRefusal refuses.
     WordEntry Entry() const;
     bool Accepted(const WordEntry& entry);
     void CmTakeOver();

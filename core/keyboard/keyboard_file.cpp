@@ -65,7 +65,7 @@ int RunFlagsBase(int group) {
 }
 
 int RunFlagCell(int group, int key, int state) {
-    if (key < 0 || key >= KeyCount(group) || state < 0 || state >= kKeyStateCount) return -1;
+    if (!IsKey(group, key) || state < 0 || state >= kKeyStateCount) return -1;
     return (key + RunFlagsBase(group)) * (state + 1);
 }
 
@@ -78,7 +78,7 @@ LayoutKey* LayoutTables::Key(int group, int key) {
 }
 
 const LayoutKey* LayoutTables::Key(int group, int key) const {
-    if (key < 0 || key >= KeyCount(group)) return nullptr;
+    if (!IsKey(group, key)) return nullptr;
     switch (group) {
         case kMainKeys: return &MainKeys[key];
         case kFunctionKeys: return &FunctionKeys[key];
@@ -280,9 +280,7 @@ bool CopyLayoutPair(lex::FileSystem& files, const std::string& source, const std
     return lex::SaveFilePair(files, {targetIni, ini}, {target, layout}) == lex::WriteOutcome::Done;
 }
 
-KeyboardFileResult KeyboardLayoutStore::LoadKeyboardFile(const std::string& requested) {
-    const std::string path = fixedPath_.empty() ? requested : fixedPath_;
-    lastPath_ = path;
+KeyboardFileResult KeyboardLayoutStore::LoadKeyboardFile(const std::string& path) {
     KeyboardFileResult result = KeyboardFileResult::NameRefused;
     LayoutTables scratch;
     // A save that stopped half way is finished first, so that the layout and
@@ -319,9 +317,7 @@ KeyboardFileResult KeyboardLayoutStore::LoadKeyboardFile(const std::string& requ
     return KeyboardFileResult::Done;
 }
 
-KeyboardFileResult KeyboardLayoutStore::SaveKeyboardFile(const std::string& requested) {
-    const std::string path = fixedPath_.empty() ? requested : fixedPath_;
-    lastPath_ = path;
+KeyboardFileResult KeyboardLayoutStore::SaveKeyboardFile(const std::string& path) {
     auto fail = [&](KeyboardFileResult r) {
         messages_.ShowFileMessage(kSaveFailedText);
         return r;

@@ -46,6 +46,8 @@ constexpr int KeyStateOf(int modifiers, int prefix) { return (modifiers & 7) + k
 
 // Keys in a group (0 for a group that does not exist).
 int KeyCount(int group);
+// Whether key `key` of group `group` exists.
+inline bool IsKey(int group, int key) { return key >= 0 && key < KeyCount(group); }
 // First run-flag key number of a group: 0, 60, 72 (-1 for a group that does not exist).
 int RunFlagsBase(int group);
 
@@ -241,12 +243,6 @@ public:
     const std::string& WorkIniName() const { return workIniName_; }
     TextProfileFile WorkIni() { return TextProfileFile(files_, workIniName_); }
 
-    // In editor-only mode every load and save uses this path, whatever name the
-    // caller passes; empty: the caller's path.
-    void SetFixedPath(const std::string& path) { fixedPath_ = path; }
-    // The path the last load or save used.
-    const std::string& LastPath() const { return lastPath_; }
-
     // First finishes a save of this layout that stopped half way (the pair
     // is both old or both new; while it cannot be finished, the load fails).
     // Reads the layout whole before taking it: a missing, short or unreadable
@@ -269,8 +265,6 @@ private:
     lex::FileSystem& files_;
     KeyboardFileMessages& messages_;
     std::string workIniName_;
-    std::string fixedPath_;
-    std::string lastPath_;
     std::string unloadedPath_;    // the path of the last load when it failed
     bool keepCompanion_ = false;  // the last load could not read the companion that is there
 };

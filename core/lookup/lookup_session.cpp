@@ -4,6 +4,7 @@
 #include <climits>
 #include <utility>
 
+#include "core/engine/slots.h"
 #include "core/engine/trim_word.h"
 
 namespace lex {
@@ -76,6 +77,7 @@ LookupView LookupSession::Look(const std::string& word, bool moveScrollBar) {
     }
     if (found.Opened && moveScrollBar) PlaceScrollBar(found.Key, view);
     view.LookedUp = true;
+    view.RightToLeft = engine_.ReversedEntry;
     view.ClearTranslation = true;
     view.Pronunciation = found.Pronunciation;
     view.Translation = std::move(found.Text);
@@ -95,6 +97,30 @@ LookupView LookupSession::GoTo(int slot, const std::string& word) {
     view.List = ListChange::Refilled;
     view.Word = settings_.CurrentWord;
     return Shown(std::move(view));
+}
+
+// --- Translate Back --------------------------------------------------------------------
+
+bool LookupSession::CanTranslateBack(const TranslationSelection& field) {
+    if (field.Selected.empty()) return HasWayBack();
+    wayBack_.reset();
+    return field.CaretLine != kSeparatorLine;
+}
+
+std::optional<LookupView> LookupSession::TranslateBack(const TranslationSelection& field) {
+    if (!CanTranslateBack(field)) return std::nullopt;
+    if (wayBack_) {
+        const WayBack back = *wayBack_;
+        wayBack_.reset();
+        return GoTo(back.Slot, back.Word);
+    }
+    if (field.Selected == kSeparatorLine) return std::nullopt;
+    const int from = Slot();
+    wayBack_ = WayBack{from, Word().substr(0, std::min(Word().size(), kWayBackWordLength))};
+    const std::string selected = field.Selected.substr(0, std::min(field.Selected.size(), kCurrentWordLength));
+    LookupView view = GoTo(CounterpartSlot(from), selected);
+    view.FocusWordBox = true;
+    return view;
 }
 
 // --- The entry shown -----------------------------------------------------------------

@@ -24,6 +24,8 @@ namespace lex {
 
 // Longest current word, as taken from the word box (and kept in the history).
 constexpr size_t kCurrentWordLength = 254;
+// Longest word Translate Back remembers to go back to.
+constexpr size_t kWayBackWordLength = 253;
 
 // What a step does to the list lines (row i is line i).
 enum class ListChange {
@@ -59,11 +61,20 @@ struct LookupView {
     int SelectLine = -1;                 // a line to select afterwards; -1: the selection stays
     std::optional<std::string> Word;     // the word box text (the current word), when it changes
     bool LookedUp = false;               // a lookup of the word ran (the word box keeps its caret)
+    bool RightToLeft = false;            // the word is typed right to left: the caret goes back before the letter typed
     bool ClearTranslation = false;       // the translation field is emptied first
     EntryText Translation;               // then these lines are appended to it
     std::optional<std::string> Pronunciation;  // the pronunciation line, when it changes
     bool ScrollBarChanged = false;       // the scroll bar takes Session::ScrollBar()
     std::vector<LookupFailure> Failures;
+    bool FocusWordBox = false;           // the word box takes the focus at the end
+};
+
+// The translation field as Translate Back sees it: its selected text (empty:
+// nothing selected) and the line that holds its caret.
+struct TranslationSelection {
+    std::string Selected;
+    std::string CaretLine;
 };
 
 // What the lookup window shows of where the lookup is: what a word dialog
@@ -109,6 +120,23 @@ public:
     // The window made a new scroll bar (empty range, position 0).
     void NewScrollBar();
 
+    // ---- Translate Back ----
+    // Whether Translate Back can go: with a selection in the translation
+    // field, unless the caret is on the separator line; without one, while
+    // there is a way back. A selection ends the way back here already, as
+    // the window asks whenever it updates its commands: once the user has
+    // selected a translation, Translate Back takes a selection, never the
+    // way back.
+    bool CanTranslateBack(const TranslationSelection& field);
+    // Translate Back: when it can go, along the way back if there is one (the
+    // way back then ends), else to the selection (cut to kCurrentWordLength)
+    // in the other direction of the pair, remembering the slot and the
+    // current word (cut to kWayBackWordLength) as the way back; the word box
+    // then takes the focus. Nothing for a selection that is the separator
+    // line. Gives GoTo's view, or nothing when it did not go.
+    std::optional<LookupView> TranslateBack(const TranslationSelection& field);
+    bool HasWayBack() const { return wayBack_.has_value(); }
+
     int Slot() const { return settings_.CurrentSlot; }
     const std::string& Word() const { return settings_.CurrentWord; }
     // The road out: the slot, the word and the entry as the window shows them.
@@ -146,6 +174,11 @@ private:
     std::vector<std::string> translation_;  // the lines of the translation field
     ScrollMove lastMove_ = ScrollMove::LineUp;
     bool listDirty_ = false;
+    struct WayBack {
+        int Slot;
+        std::string Word;
+    };
+    std::optional<WayBack> wayBack_;  // where Translate Back goes back to
 };
 
 // The live translations of the entry at node `offset` of `slot`, translations

@@ -6,6 +6,7 @@
 
 #include "core/engine/slots.h"
 #include "core/engine/trim_word.h"
+#include "core/texts/text_ids.h"
 
 namespace lex {
 
@@ -83,6 +84,23 @@ bool ReverseWordsAccepted(const std::vector<std::string>& translations,
             return false;
     }
     return true;
+}
+
+int AddRefusal(const WordEntry& entry, char separator, const FieldFits& fits) {
+    const std::string word = TrimmedField(entry.Word);
+    if (IsGrammarNoteWord(word, separator)) return kTextWordIsGrammarNote;
+    const bool reverse = !TrimmedField(entry.ReverseTranslation).empty();
+    std::vector<EntryField> written;
+    if (!word.empty()) written.insert(written.end(), {EntryField::Word, EntryField::Pronunciation, EntryField::Translations});
+    if (reverse)
+        written.insert(written.end(),
+                       {EntryField::ReverseTranslation, EntryField::ReverseWords, EntryField::ReversePronunciations});
+    if (fits)
+        for (EntryField field : written)
+            if (!fits(field)) return kTextCannotStoreText;
+    if (reverse && !ReverseWordsAccepted(entry.Translations, entry.ReverseWords, separator))
+        return kTextWordIsGrammarNote;
+    return 0;
 }
 
 // --- The dictionary's commands ------------------------------------------------

@@ -1,10 +1,12 @@
 // The word rules of the dictionary: what the add, change, delete-word and
 // delete-translation commands write to a language pair (a slot and its
-// counterpart), and which words they refuse as grammar notes. The word
-// dialogs collect the fields and show the result; lexbulk's add dialog adds
-// both sides by its own rule (AddBothSidesInTurn), beside the dictionary's.
+// counterpart), and which entries an add or a change refuses before it writes
+// anything. The word dialogs of lexora and lexbulk's add dialog collect the
+// fields, ask AddRefusal and show the result; lexbulk's add writes both sides
+// by its own rule (AddBothSidesInTurn), beside the dictionary's.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,26 @@ struct WordEntry {
 
 // A field as the rules read it: cut to kMaxTextLength, then trimmed.
 std::string TrimmedField(std::string text);
+
+// --- Refusals before anything is written ------------------------------------
+// The fields of an add, as a refusal asks about them.
+enum class EntryField { Word, Pronunciation, Translations, ReverseWords, ReversePronunciations, ReverseTranslation };
+// Whether a field's text can be stored in the code page of its slot and side
+// (a letter the code page lacks would be stored as '?', and different words
+// would become the same "???"). Only the dialog knows: its fields hold the text
+// as typed.
+using FieldFits = std::function<bool(EntryField)>;
+
+// Why an add or a change of `entry` is refused, or 0 when it may be written:
+// kTextWordIsGrammarNote for a word that begins with the grammar-note
+// separator (IsGrammarNoteWord); kTextCannotStoreText when a field of a side
+// that the command writes does not fit (`fits`; none given: every field fits);
+// kTextWordIsGrammarNote for reverse words that ReverseWordsAccepted refuses.
+// The slot's side is written when the word is not empty after TrimmedField,
+// the counterpart's when the reverse translation is not. Both of lexora's add
+// and change and lexbulk's add refuse by this rule, with the message of the
+// text id under the caption kTextVocabularyErrorCaption.
+int AddRefusal(const WordEntry& entry, char separator, const FieldFits& fits = {});
 
 // --- Grammar notes -----------------------------------------------------------
 // Whether the word, trimmed, begins with the grammar-note separator: such a
@@ -63,10 +85,8 @@ int DeleteTranslationCommand(EngineContext& ctx, int slot, const std::string& wo
 
 // --- lexbulk's add -----------------------------------------------------------
 // The same additions as AddWordCommand (the same cutting, trimming, lines
-// and pronunciation column), by lexbulk's own rule. It differs in:
-// - no refusal before writing: lexbulk's dialog neither refuses a word that
-//   begins with the grammar-note separator nor checks that the slot's code
-//   page can store the fields;
+// and pronunciation column), by lexbulk's own rule; its caller refuses what
+// AddRefusal refuses first, as the dictionary's dialogs do. It differs in:
 // - it opens the log and each side's files itself, in turn, without the slot
 //   check of RunSlotCommand;
 // - the reason of an AddEntry failure is taken at the failure, before the

@@ -69,14 +69,9 @@ std::vector<std::string> SplitLines(const std::string& text) {
     return lines;
 }
 
-int AddBothSides(lex::EngineContext& ctx, int slot, const BothSidesEntry& entry) {
-    // Refused before anything is written, as the dictionary's add refuses it:
-    // the engine would store nothing for such a word and report it added.
-    const char separator = ctx.Settings.GrammarSeparator;
-    if (lex::IsGrammarNoteWord(entry.Word, separator) ||
-        (!lex::TrimmedField(entry.ReverseTranslation).empty() &&
-         !lex::ReverseWordsAccepted(entry.Translations, entry.ReverseWords, separator)))
-        return lex::kTextWordIsGrammarNote;
+int AddBothSides(lex::EngineContext& ctx, int slot, const BothSidesEntry& entry, const lex::FieldFits& fits) {
+    // Refused before anything is written, as the dictionary's add refuses it.
+    if (const int refusal = lex::AddRefusal(entry, ctx.Settings.GrammarSeparator, fits)) return refusal;
     lex::EngineFailure failure = lex::EngineFailure::None;
     const int result = lex::AddBothSidesInTurn(ctx, slot, entry, failure);
     if (result == lex::kCommandNoAccess) return lex::kTextEntryLocked;

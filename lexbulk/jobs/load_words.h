@@ -41,9 +41,10 @@ std::vector<std::string> SplitLines(const std::string& text);
 
 // Adds both sides in one action group (lex::AddBothSidesInTurn, beside the
 // dictionary's add); the log and the slot files are closed on every path.
-// 1 done; otherwise the message text id (a word that begins with the grammar
-// separator, refused with nothing written; entry locked or data files
-// corrupted, or writing failed); what was added before a failure stays.
-int AddBothSides(lex::EngineContext& ctx, int slot, const BothSidesEntry& entry);
+// 1 done; otherwise the message text id: what lex::AddRefusal refuses (a
+// grammar-note word, a field that does not fit its slot's code page as `fits`
+// tells), with nothing written; entry locked or data files corrupted, or
+// writing failed; what was added before a failure stays.
+int AddBothSides(lex::EngineContext& ctx, int slot, const BothSidesEntry& entry, const lex::FieldFits& fits = {});
 
 }  // namespace lexbulk

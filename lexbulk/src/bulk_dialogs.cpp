@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "core/dialogs/word_dialogs.h"
 #include "core/engine/trim_word.h"
 #include "core/texts/text_ids.h"
 #include "core/ui/ui_texts.h"
@@ -515,7 +516,9 @@ void TAddWordDialog::CmOk() {
     e.ReverseWords = SplitLines(reverseWords_.GetText());
     e.ReversePronunciations = SplitLines(reversePronunciations_.GetText());
     e.ReverseTranslation = reverseTranslation_.GetText();
-    const int r = AddBothSides(*program_.Engine, slot_, e);
+    const int r = AddBothSides(*program_.Engine, slot_, e,
+                               lex::EditFieldsFit({&wordField_, &pronunciation_, &translations_, &reverseWords_,
+                                                   &reversePronunciations_, &reverseTranslation_}));
     if (r != 1) {
         program_.ShowOk(this, lex::kTextVocabularyErrorCaption, r);
         return;

@@ -5,6 +5,7 @@
 #include "core/texts/text_ids.h"
 #include "lexbulk_ids.h"
 #include "lexbulk/menu_names.h"
+#include "lexbulk/toolbar_bitmaps.h"
 #include "winlib/program_starter.h"
 #include "winlib/text.h"
 
@@ -56,10 +57,10 @@ bool TFOkno::CreateFrame() {
     struct Button { int bitmap; UINT command; };
     static const Button buttons[] = {
         {0, 0}, {0, 0}, {0, 0},
-        {IDB_BULK_EXPORT, CM_BULK_EXPORT}, {IDB_BULK_IMPORT, CM_BULK_IMPORT}, {0, 0},
-        {IDB_BULK_LOAD_WORDS, CM_BULK_LOAD_WORDS}, {0, 0},
-        {IDB_BULK_ARCHIVE_LOAD, CM_BULK_ARCHIVE_LOAD}, {IDB_BULK_ARCHIVE_SAVE, CM_BULK_ARCHIVE_SAVE}, {0, 0},
-        {IDB_BULK_HELP, CM_BULK_HELP}, {IDB_BULK_ABOUT, CM_BULK_ABOUT},
+        {kBitmapExport, CM_BULK_EXPORT}, {kBitmapImport, CM_BULK_IMPORT}, {0, 0},
+        {kBitmapLoadWords, CM_BULK_LOAD_WORDS}, {0, 0},
+        {kBitmapArchiveLoad, CM_BULK_ARCHIVE_LOAD}, {kBitmapArchiveSave, CM_BULK_ARCHIVE_SAVE}, {0, 0},
+        {kBitmapHelp, CM_BULK_HELP}, {kBitmapAbout, CM_BULK_ABOUT},
     };
     for (const Button& b : buttons) {
         if (b.command == 0) {

@@ -16,15 +16,9 @@
 #define CM_BULK_HELP 224
 #define CM_BULK_ABOUT 225
 
-// Icon and control-bar pictures.
+// Icon (the control-bar pictures are named in the generated
+// lexbulk/toolbar_bitmaps.h).
 #define IDI_LEXBULK 1
-#define IDB_BULK_EXPORT 2750
-#define IDB_BULK_IMPORT 2760
-#define IDB_BULK_LOAD_WORDS 2780
-#define IDB_BULK_ARCHIVE_LOAD 2755
-#define IDB_BULK_ARCHIVE_SAVE 2756
-#define IDB_BULK_HELP 2210
-#define IDB_BULK_ABOUT 2220
 
 // Dialog templates. The shared settings dialogs of core/dialogs bring their
 // own templates (settings_dialogs_ids.h): the utility's own keep out of their

@@ -12,6 +12,7 @@
 
 #include "lexbulk/src/bulk_dialogs.h"
 #include "core/dialogs/settings_dialogs.h"
+#include "core/dialogs/tests/add_refusal_cases.h"
 #include "core/files/testing/faulty_file_system.h"
 #include "core/texts/text_ids.h"
 #include "core/ui/lexcoreui_ids.h"
@@ -388,6 +389,68 @@ TEST_F(Lexbulk, LoadWordsOffersMissingWordsAndAddsBothSides) {
     ASSERT_EQ(1, lex::UndoLastAction(*program_->Engine));
     EXPECT_FALSE(Holds(0, "coffee"));
     EXPECT_FALSE(Holds(1, "kava"));
+}
+
+// The add dialog of a load refuses what lexora's add refuses (the same table
+// as lexora's word dialogs): text that a slot's code page cannot hold, which
+// would be stored as '?', and grammar-note words. It says why, stays open and
+// writes nothing.
+TEST_F(Lexbulk, TheAddOfALoadRefusesWhatLexorasAddRefuses) {
+    Open(0);
+    const int controls[] = {IDC_ADD_WORD, IDC_ADD_PRONUNCIATION, IDC_ADD_TRANSLATIONS, IDC_ADD_REVERSE_WORDS,
+                            IDC_ADD_REVERSE_PRONUNCIATIONS, IDC_ADD_REVERSE_TRANSLATION};
+    // The writable files of both slots and the action log.
+    auto contents = [&] {
+        const lex::DictionarySettings& d = program_->Engine->Settings;
+        std::vector<std::string> all;
+        for (int slot : {0, 1})
+            for (const auto* paths : {&d.KeyIndexPaths, &d.NodePaths, &d.UserWordsPaths, &d.UserTranslationsPaths})
+                all.push_back(ReadText((*paths)[slot]));
+        all.push_back(ReadText(d.ActionLogPath));
+        return all;
+    };
+    for (const lextest::AddRefusalCase& c : lextest::kAddRefusalCases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<std::string> before = contents();
+        DialogScript script;
+        bool stayedOpen = false;
+        script.Then([&](wl::Dialog& add) {
+            ::SetDlgItemTextW(add.Handle(), IDC_ADD_TRANSLATIONS, L"d\u016fm\r\n.n. noun");
+            ClickButton(add.Handle(), IDC_ADD_TAKE_OVER);
+            if (c.field) {
+                // Wine's gdi32 here crashes drawing the IPA letters in the slot's
+                // pronunciation font; the refusal reads the text, not the font.
+                HWND field = ::GetDlgItem(add.Handle(), controls[static_cast<int>(*c.field)]);
+                ::SendMessageW(field, WM_SETFONT, 0, FALSE);
+                ::SetWindowTextW(field, c.text);
+            }
+            ClickButton(add.Handle(), IDOK);
+            stayedOpen = ::IsWindow(add.Handle()) && ::IsWindowVisible(add.Handle());
+            if (stayedOpen) ClickButton(add.Handle(), IDCANCEL);
+        });
+        std::vector<std::wstring> captions;
+        if (c.message) {
+            script.Then([&](wl::Dialog& box) {
+                captions.push_back(wl::testing::WideText(box.Handle()));
+                script.messages.push_back(wl::testing::WideText(::GetDlgItem(box.Handle(), IDC_MESSAGE_TEXT)));
+                ClickButton(box.Handle(), IDOK);
+            });
+        }
+        TAddWordDialog add(app_->Frame(), *program_, 0, "house");
+        ASSERT_TRUE(Run(add, script));
+        if (!c.message) {
+            EXPECT_FALSE(stayedOpen);
+            EXPECT_TRUE(Holds(0, "house"));
+            EXPECT_TRUE(Holds(1, "d\xf9m"));
+            EXPECT_FALSE(Holds(1, ".n. noun"));
+            ASSERT_EQ(1, lex::UndoLastAction(*program_->Engine));
+            continue;
+        }
+        EXPECT_TRUE(stayedOpen);
+        EXPECT_EQ(std::vector<std::wstring>{English(*program_, lex::kTextVocabularyErrorCaption)}, captions);
+        EXPECT_EQ(std::vector<std::wstring>{English(*program_, c.message)}, script.messages);
+        EXPECT_EQ(before, contents());
+    }
 }
 
 // Every dialog of lexbulk, those that open during a job and from inside

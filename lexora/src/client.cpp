@@ -135,13 +135,12 @@ void TDrawWindow::Layout() {
 // --- Refresh and lookup --------------------------------------------------------
 
 void TDrawWindow::GoTo(int slot, const std::string& word) {
-    lex::LookupSession& session = Session();
-    if (!wordBox_) {  // before the first layout, which shows it
-        session.GoTo(slot, word);
-        return;
-    }
-    const lex::LookupView view = session.GoTo(slot, word);
-    const int current = session.Slot();
+    const lex::LookupView view = Session().GoTo(slot, word);
+    if (wordBox_) ShowSlot(view);  // else the first layout shows it
+}
+
+void TDrawWindow::ShowSlot(const lex::LookupView& view) {
+    const int current = Session().Slot();
     program_.Keyboards->SelectSlotKeyboard(current, lex::kOriginalField, false);
     // Every text below is drawn in the code page of its side of the new slot.
     wordBox_->SetCodePage(OriginalCodePage());
@@ -156,7 +155,7 @@ void TDrawWindow::GoTo(int slot, const std::string& word) {
     label1_->SetText(program_.Config.OriginalNames[current]);
     label2_->SetText(program_.Config.TranslationNames[current]);
     Show(view);
-    if (view.LookedUp && program_.Engine->ReversedEntry) {
+    if (view.RightToLeft) {
         DWORD selection = static_cast<DWORD>(wordBox_->Send(CB_GETEDITSEL, 0, 0));
         const int start = LOWORD(selection), end = HIWORD(selection);
         if (start > 0) wordBox_->Send(CB_SETEDITSEL, 0, MAKELPARAM(start - 1, end - 1));
@@ -167,6 +166,25 @@ void TDrawWindow::GoTo(int slot, const std::string& word) {
     pronunciation_->Send(WM_SETFONT, reinterpret_cast<WPARAM>(program_.Fonts[2][current]), FALSE);
     wordBox_->UpdateItemHeight();
     ::InvalidateRect(Handle(), nullptr, TRUE);
+    if (view.FocusWordBox) ::SetFocus(wordBox_->Handle());
+}
+
+lex::TranslationSelection TDrawWindow::TranslationSelection() const {
+    lex::TranslationSelection field;
+    if (!translation_) return field;
+    field.Selected = translation_->GetSelectedText();
+    const int line = static_cast<int>(translation_->Send(EM_LINEFROMCHAR, static_cast<WPARAM>(-1), 0));
+    field.CaretLine = translation_->GetLine(line);
+    if (field.CaretLine.size() > kCaretLineLength) field.CaretLine.resize(kCaretLineLength);
+    return field;
+}
+
+bool TDrawWindow::CanTranslateBack() { return Session().CanTranslateBack(TranslationSelection()); }
+
+void TDrawWindow::TranslateBack() {
+    if (!wordBox_) return;
+    const std::optional<lex::LookupView> view = Session().TranslateBack(TranslationSelection());
+    if (view) ShowSlot(*view);
 }
 
 void TDrawWindow::RefreshView() {
@@ -245,7 +263,7 @@ void TDrawWindow::LookUpText(const std::string& word) {
     // A failure before the lookup leaves the word box as it was.
     if (!view.LookedUp) return;
     wordBox_->Send(CB_SETEDITSEL, 0, MAKELPARAM(start, end));
-    if (program_.Engine->ReversedEntry && start > 0) {
+    if (view.RightToLeft && start > 0) {
         wordBox_->Send(CB_SETEDITSEL, 0, MAKELPARAM(start - 1, end - 1));
     }
 }

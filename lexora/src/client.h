@@ -20,6 +20,8 @@ namespace lexora {
 
 // Typing limit of the word box.
 constexpr int kWordBoxTextLimit = 250;
+// Longest line of the translation box read as the line of its caret.
+constexpr size_t kCaretLineLength = 255;
 
 // What the lookup window asks of the window that holds it.
 class LookupHost {
@@ -55,6 +57,13 @@ public:
 
     // Paste: the clipboard text becomes the word and is looked up.
     void PasteWord(const std::string& word);
+
+    // The translation box's selection and the line of its caret.
+    lex::TranslationSelection TranslationSelection() const;
+    // Translate Back (the lookup session's, on the translation box as it is
+    // now): whether it can go, and going, drawn as GoTo draws.
+    bool CanTranslateBack();
+    void TranslateBack();
 
     // Where the lookup is and the entry the window shows, as the session has
     // them (what the word dialogs take).
@@ -105,6 +114,8 @@ private:
     void CmNothing() {}
 
     void Layout();
+    // Draws a step that took the lookup to another slot or word (GoTo's).
+    void ShowSlot(const lex::LookupView& view);
     void DestroyChildren();
     // The session, made once the program's engine exists.
     lex::LookupSession& Session();

@@ -577,54 +577,13 @@ void TFOkno::CmDirection() { client_.GoTo(lex::CounterpartSlot(program_.CurrentS
 
 void TFOkno::CeDirection(wl::CommandEnabler& ce) { SetEnablerText(ce, lex::kTextMenuDirection); }
 
-namespace {
-
-// The line of the translation box that holds the caret (at most kCaretLineLength characters).
-std::string CaretLine(TranslationBox& box) {
-    int line = static_cast<int>(box.Send(EM_LINEFROMCHAR, static_cast<WPARAM>(-1), 0));
-    std::string text = box.GetLine(line);
-    if (text.size() > kCaretLineLength) text.resize(kCaretLineLength);
-    return text;
-}
-
-}  // namespace
-
-void TFOkno::CmTranslateBack() {
-    // The key or the button can come before any update of the commands has
-    // seen a selection made just before it: what the item would show now
-    // decides (a selection ends the way back, the separator line does nothing).
-    wl::CommandEnabler ce(CM_TRANSLATE_BACK, CodePage());
-    CeTranslateBack(ce);
-    if (!ce.Enabled()) return;
-    if (translateBackSet_) {
-        translateBackSet_ = false;
-        client_.GoTo(translateBackSlot_, translateBackWord_);
-        return;
-    }
-    TranslationBox* box = client_.TranslationControl();
-    if (!box) return;
-    std::string selected = box->GetSelectedText();
-    if (selected.empty() || selected == lex::kSeparatorLine) return;
-    translateBackSlot_ = program_.CurrentSlot();
-    translateBackWord_ = program_.CurrentWord();
-    if (translateBackWord_.size() > kTranslateBackWordLength) translateBackWord_.resize(kTranslateBackWordLength);
-    translateBackSet_ = true;
-    if (selected.size() > lex::kCurrentWordLength) selected.resize(lex::kCurrentWordLength);
-    client_.GoTo(lex::CounterpartSlot(program_.CurrentSlot()), selected);
-    ::SetFocus(client_.WordBoxControl()->Handle());
-}
+// The key or the button can come before any update of the commands has seen
+// a selection made just before: the command asks the session as the item does.
+void TFOkno::CmTranslateBack() { client_.TranslateBack(); }
 
 void TFOkno::CeTranslateBack(wl::CommandEnabler& ce) {
     SetEnablerText(ce, lex::kTextMenuTranslateBack);
-    TranslationBox* box = client_.TranslationControl();
-    int start = 0, end = 0;
-    if (box) box->GetSelection(start, end);
-    if (box && start != end) {
-        translateBackSet_ = false;
-        ce.Enable(CaretLine(*box) != lex::kSeparatorLine);
-    } else {
-        ce.Enable(translateBackSet_);
-    }
+    ce.Enable(client_.CanTranslateBack());
 }
 
 void TFOkno::CeCorrectWord(wl::CommandEnabler& ce) {
@@ -647,11 +606,8 @@ void TFOkno::CeDeleteTranslation(wl::CommandEnabler& ce) {
 // --- Word dialogs ---------------------------------------------------------------------
 
 bool TFOkno::CanDeleteTranslation() {
-    TranslationBox* box = client_.TranslationControl();
-    if (!box) return false;
-    int start = 0, end = 0;
-    box->GetSelection(start, end);
-    return start != end && CaretLine(*box) != lex::kSeparatorLine;
+    const lex::TranslationSelection field = client_.TranslationSelection();
+    return !field.Selected.empty() && field.CaretLine != lex::kSeparatorLine;
 }
 
 void TFOkno::WordDialogEnded(INT_PTR result, const std::string& newWord) {

@@ -12,10 +12,6 @@
 
 namespace lexora {
 
-// Longest line of the translation box read for Translate Back.
-constexpr size_t kCaretLineLength = 255;
-// Longest word box text Translate Back remembers to go back to.
-constexpr size_t kTranslateBackWordLength = 253;
 
 // One toolbar button made from a letter of [TLAC] "RYCHLOIKONY"; command 0 is
 // a separator.
@@ -161,9 +157,6 @@ private:
     bool restartPending_ = false;
     // Translate-back memory: the slot and the word box text from before the
     // last Translate Back.
-    bool translateBackSet_ = false;
-    int translateBackSlot_ = 0;
-    std::string translateBackWord_;
 };
 
 }  // namespace lexora

@@ -35,15 +35,16 @@ void KeyboardSession::StartWithoutQuickButtons() {
 
 // ---- edit mode ----
 
-KeyboardView KeyboardSession::AllowChanges() {
+KeyboardView KeyboardSession::ToggleEditMode() {
     KeyboardView view;
-    AllowChanges(view);
+    ToggleEditMode(view);
     return view;
 }
 
-void KeyboardSession::AllowChanges(KeyboardView& view) {
-    // The keyboard goes off while its layouts can change.
-    if (hook_.Installed()) Activate(view);
+void KeyboardSession::ToggleEditMode(KeyboardView& view) {
+    // The keyboard goes off while its layouts can change (with edit mode off,
+    // so ToggleKeyboard does not come back here).
+    if (hook_.Installed()) ToggleKeyboard(view);
     if (!editMode_) {
         editMode_ = true;
         view.EditMode = true;
@@ -66,7 +67,7 @@ void KeyboardSession::AllowChanges(KeyboardView& view) {
 }
 
 bool KeyboardSession::LeaveEditModeFirst(KeyboardView& view) {
-    if (editMode_) AllowChanges(view);
+    if (editMode_) ToggleEditMode(view);
     return !editMode_;
 }
 
@@ -79,7 +80,7 @@ KeyboardView KeyboardSession::CancelChanges() {
     KeyboardView view;
     if (editMode_) {
         cancelPending_ = true;
-        AllowChanges(view);
+        ToggleEditMode(view);
     }
     cancelPending_ = false;
     Reload();
@@ -108,7 +109,7 @@ void KeyboardSession::TakeKey(int group, int key) { current_ = KeyRef{group, key
 
 KeyboardView KeyboardSession::ClickKey(int group, int key) {
     KeyboardView view;
-    if (group < 0 || group >= lex::keyboard::kKeyGroupCount || key < 0 || key >= lex::keyboard::KeyCount(group)) return view;
+    if (!lex::keyboard::IsKey(group, key)) return view;
     selectedGroup_ = group;
     selectedKey_ = key;
     view.Selection = true;
@@ -138,7 +139,7 @@ KeyboardView KeyboardSession::BeginEditOfSelectedKey() {
 KeyboardView KeyboardSession::BeginEditOfKey(int group, int key) {
     KeyboardView view = BeginEdit();
     if (!view.Proceed) return view;
-    if (group < 0 || group >= lex::keyboard::kKeyGroupCount || key < 0 || key >= lex::keyboard::KeyCount(group)) {
+    if (!lex::keyboard::IsKey(group, key)) {
         view.Proceed = false;
         return view;
     }
@@ -205,16 +206,17 @@ KeyboardView KeyboardSession::PressQuickButton(int index) {
     return view;
 }
 
-KeyboardView KeyboardSession::Activate() {
+KeyboardView KeyboardSession::ToggleKeyboard() {
     KeyboardView view;
-    Activate(view);
+    ToggleKeyboard(view);
     return view;
 }
 
-void KeyboardSession::Activate(KeyboardView& view) {
+void KeyboardSession::ToggleKeyboard(KeyboardView& view) {
     if (EditorOnly()) return;
     // Edit mode is left first, so that its question comes before the layout
-    // shown is replaced.
+    // shown is replaced (with the keyboard off, so ToggleEditMode does not
+    // come back here).
     if (!LeaveEditModeFirst(view)) return;  // the edits could not be saved
     SelectQuickButton(currentQuickButton_, view);
     if (keyboardOn_) {
@@ -253,7 +255,7 @@ KeyboardView KeyboardSession::BeginSetup() {
     view.Proceed = false;
     if (EditorOnly()) return view;
     if (!LeaveEditModeFirst(view)) return view;  // the edits could not be saved
-    if (hook_.Installed()) Activate(view);
+    if (hook_.Installed()) ToggleKeyboard(view);
     view.Proceed = true;
     return view;
 }

@@ -40,6 +40,13 @@ public:
     virtual bool Installed() const = 0;
 };
 
+// The names of a quick-switch button: the title shows the name, the tray tip
+// the short name.
+struct QuickButtonNames {
+    std::string ShortName;
+    std::string Name;
+};
+
 // The ts2000.ini values the session reads and writes.
 class ProductValues {
 public:
@@ -59,6 +66,8 @@ public:
     // (in editor-only mode the edited file's), and its Windows layout (-1 none).
     virtual std::string QuickButtonData(int index) = 0;
     virtual int QuickButtonWindowsLayout(int index) = 0;
+    // Its names; a stored "XXXXX" name is the button's default name text.
+    virtual QuickButtonNames QuickButtonNamesOf(int index) = 0;
 };
 
 // The status line after a step.
@@ -74,7 +83,7 @@ struct KeyboardView {
     std::optional<ProductHook::Result> HookFailure;  // the message of a failed installation
     std::optional<bool> ActiveIcon;    // the tray icon: active (true) or normal
     bool QuickButtons = false;         // the quick-switch buttons' on flags follow ShownQuickButton()
-    std::optional<int> Title;          // title and tray tip from this quick-switch button's names
+    std::optional<int> Title;          // title and tray tip from this quick-switch button's names (ButtonNames())
     bool TogglesOff = false;           // the four toggles show their Off texts
     bool TemporarilyOff = false;       // the title says the keyboard is temporarily off
     std::optional<int> WindowsLayout;  // the installed Windows layout of this index to activate
@@ -100,11 +109,11 @@ public:
     void RefuseStart() { quitRequested_ = true; }
 
     // ---- edit mode ----
-    // The edit-mode button: the keyboard goes off first; entering allows
-    // changes; leaving asks to save modified edits (unless a cancel is
-    // pending) and else reloads the layout. Edits that could not be saved
-    // keep edit mode.
-    KeyboardView AllowChanges();
+    // The edit-mode button ("Changes Allowed" / "Denied") turns edit mode on
+    // or off: the keyboard goes off first; entering allows changes; leaving
+    // asks to save modified edits (unless a cancel is pending) and else
+    // reloads the layout. Edits that could not be saved keep edit mode.
+    KeyboardView ToggleEditMode();
     // The cancel button: leaves edit mode without asking and reloads.
     KeyboardView CancelChanges();
     // The save button (in any mode).
@@ -140,8 +149,9 @@ public:
     // first; while the keyboard is on, the button is named in ts2000.ini and
     // its Windows layout activated.
     KeyboardView PressQuickButton(int index);
-    // The activation button: off, or on after naming the layout in ts2000.ini.
-    KeyboardView Activate();
+    // The activation button ("Active" / "Inactive") turns the keyboard off, or
+    // on after naming the layout in ts2000.ini; edit mode is left first.
+    KeyboardView ToggleKeyboard();
     // Before the settings dialog (normal mode): edit mode left, keyboard off.
     KeyboardView BeginSetup();
     // After its OK: the shown button's layout is loaded again.
@@ -166,16 +176,22 @@ public:
     bool KeyboardOn() const { return keyboardOn_; }
     bool TemporarilyOff() const { return temporarilyOff_; }
     int InstallCount() const { return installCount_; }
+    // The names of quick-switch button `index` (its caption, the title, the
+    // tray tip and menu), as ts2000.ini holds them now.
+    QuickButtonNames ButtonNames(int index) { return values_.QuickButtonNamesOf(index); }
     // The keyboard file of the shown button; in editor-only mode the file of
     // the command line, even an empty name.
     std::string CurrentPath() const;
 
 private:
     bool EditorOnly() const { return line_.Mode() == StartMode::EditorOnly; }
-    void AllowChanges(KeyboardView& view);
+    // Edit mode and the keyboard are never on together: each toggle turns the
+    // other off first, and since the other is then already off, neither calls
+    // back into the first.
+    void ToggleEditMode(KeyboardView& view);
     // Edit mode on: it is left first. False when it stays (edits not saved).
     bool LeaveEditModeFirst(KeyboardView& view);
-    void Activate(KeyboardView& view);
+    void ToggleKeyboard(KeyboardView& view);
     void SelectQuickButton(int index, KeyboardView& view);
     // The shown state off and the current layout loaded again (the window
     // redraws the keys).

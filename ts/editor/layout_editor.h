@@ -50,7 +50,7 @@ struct KeyRef {
     int Group = -1;
     int Key = -1;
     int State = 0;
-    bool Valid() const { return lex::keyboard::KeyCount(Group) > Key && Key >= 0 && State >= 0 && State < lex::keyboard::kKeyStateCount; }
+    bool Valid() const { return lex::keyboard::IsKey(Group, Key) && State >= 0 && State < lex::keyboard::kKeyStateCount; }
 };
 
 // The character of a key in a state (the low byte; 0 none).

@@ -85,6 +85,11 @@ void Ts2000ProductValues::WriteInstallCount(int count) { ts2000_.WriteInt(lex::T
 
 std::string Ts2000ProductValues::QuickButtonData(int index) { return LoadQuickButton(program_, index).Data; }
 
+ts::QuickButtonNames Ts2000ProductValues::QuickButtonNamesOf(int index) {
+    const QuickButton button = LoadQuickButton(program_, index);
+    return {button.ShortName, button.Name};
+}
+
 int Ts2000ProductValues::QuickButtonWindowsLayout(int index) {
     return ts2000_.ReadInt(lex::Ts2000Key::QuickButtonWindowsLayout, index);
 }

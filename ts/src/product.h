@@ -77,6 +77,7 @@ public:
     void WriteInstallCount(int count) override;
     std::string QuickButtonData(int index) override;
     int QuickButtonWindowsLayout(int index) override;
+    ts::QuickButtonNames QuickButtonNamesOf(int index) override;
 
 private:
     Program& program_;

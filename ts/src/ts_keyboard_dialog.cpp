@@ -105,7 +105,7 @@ bool KeyboardDialog::KeyFromId(int id, int& group, int& key) {
 int KeyboardDialog::IdOfKey(int group, int key) const { return kFirstIds[group] + key; }
 
 KeyButton* KeyboardDialog::KeyOf(int group, int key) {
-    if (group < 0 || group >= lex::keyboard::kKeyGroupCount || key < 0 || key >= lex::keyboard::KeyCount(group)) return nullptr;
+    if (!lex::keyboard::IsKey(group, key)) return nullptr;
     return keys_[group][key].get();
 }
 
@@ -263,9 +263,9 @@ void KeyboardDialog::ShowButtons(const ts::KeyboardView& view) {
 
 void KeyboardDialog::ShowQuickSwitch(const ts::KeyboardView& view) {
     if (view.Title) {
-        const QuickButton button = LoadQuickButton(program_, *view.Title);
-        if (!program_.EditorOnly()) SetText(ts::ProductTitle(button.Name));
-        tray_.ChangeTip(ts::ProductTitle(button.ShortName));
+        const ts::QuickButtonNames names = session_.ButtonNames(*view.Title);
+        if (!program_.EditorOnly()) SetText(ts::ProductTitle(names.Name));
+        tray_.ChangeTip(ts::ProductTitle(names.ShortName));
     }
     if (view.TogglesOff) ToggleOffCaptions();
     if (view.QuickButtons) {
@@ -474,7 +474,7 @@ void KeyboardDialog::CmPrefixToggle() {
     ShowView(view);
 }
 
-void KeyboardDialog::CmAllowChanges() { ShowView(session_.AllowChanges()); }
+void KeyboardDialog::CmAllowChanges() { ShowView(session_.ToggleEditMode()); }
 
 void KeyboardDialog::CmCancelChanges() { ShowView(session_.CancelChanges()); }
 
@@ -549,7 +549,7 @@ void KeyboardDialog::CmTrayKeyboard(UINT id) {
 
 // ---- activation and the resident program ----
 
-void KeyboardDialog::CmActivate() { ShowView(session_.Activate()); }
+void KeyboardDialog::CmActivate() { ShowView(session_.ToggleKeyboard()); }
 
 LRESULT KeyboardDialog::EvTimer(WPARAM id, LPARAM) {
     if (id != kPollTimer) return DefaultProcessing();
@@ -565,7 +565,7 @@ void KeyboardDialog::CmSetup() {
     const std::optional<SettingsDialog::Result> result = settings.Run();
     if (!result) return;
     for (int i = 0; i < kQuickButtonCount; ++i) {
-        quick_[i]->SetKeyCaption(LoadQuickButton(program_, i).ShortName);
+        quick_[i]->SetKeyCaption(session_.ButtonNames(i).ShortName);
         quick_[i]->Redraw();
     }
     ApplyButtonFont();
@@ -591,7 +591,7 @@ void KeyboardDialog::BuildTrayMenu() {
     const UINT cp = program_.UiCodePage();
     for (int i = 0; i < kQuickButtonCount; ++i)
         ::AppendMenuW(trayMenu_, MF_STRING, CM_TRAY_KEYBOARD_FIRST + i,
-                      wl::ToWide(LoadQuickButton(program_, i).Name, cp).c_str());
+                      wl::ToWide(session_.ButtonNames(i).Name, cp).c_str());
     ::AppendMenuW(trayMenu_, MF_SEPARATOR, 0, nullptr);
     ::AppendMenuW(trayMenu_, MF_STRING, CM_HIDE_WINDOW, wl::ToWide(program_.Text(ts::kTextHide), cp).c_str());
     ::AppendMenuW(trayMenu_, MF_STRING, CM_SHOW_WINDOW, wl::ToWide(program_.Text(ts::kTextShow), cp).c_str());

@@ -69,7 +69,6 @@ lex::keyboard::FontSettings FromLogFont(const LOGFONTA& lf) {
 
 Program::Program(const ts::CommandLine& line)
     : Line(line), Files(lex::MakePlatformFileSystem()), Store(*Files, *this), texts_(nullptr, strings_) {
-    if (EditorOnly()) Store.SetFixedPath(Line.EditorFilePath);
     SetProgramDirectory(Line.ProgramDirectory);
     texts_.SetLanguage(ts::kDefaultUiLanguage);
 }

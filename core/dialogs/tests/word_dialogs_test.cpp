@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "core/dialogs/tests/add_refusal_cases.h"
 #include "core/dialogs/word_dialogs.h"
 #include "core/engine/tests/engine_fixture.h"
 #include "winlib/testing.h"
@@ -203,25 +204,10 @@ TEST_F(WordDialogTest, AddFailures) {
 // with a message, stay open and write nothing; a grammar note of the
 // translations that "->" copies along is still passed over.
 TEST_F(WordDialogTest, UnstorableTextAndGrammarNoteReverseWordsAreRefused) {
-    struct Case {
-        const char* what;
-        int field;            // set after "->"
-        const wchar_t* text;
-        int message;          // 0: OK writes
-    };
-    const wchar_t* ipa = L"\u02c8s\u0259\u028af\u0259";
-    const Case cases[] = {
-        {"Cyrillic word", IDC_WE_WORD, L"\u0434\u043e\u043c", lex::kTextCannotStoreText},
-        {"IPA pronunciation", IDC_WE_PRONUNCIATION, ipa, lex::kTextCannotStoreText},
-        {"a translation line", IDC_WE_TRANSLATIONS, L"d\u016fm\r\n\u0434\u043e\u043c", lex::kTextCannotStoreText},
-        {"a reverse word", IDC_WE_REVERSE_WORDS, L"d\u016fm\r\n\u0434\u043e\u043c\r\n", lex::kTextCannotStoreText},
-        {"a reverse pronunciation", IDC_WE_REVERSE_PRONUNCIATIONS, ipa, lex::kTextCannotStoreText},
-        {"the reverse translation", IDC_WE_REVERSE_TRANSLATION, L"h\u00f8use", lex::kTextCannotStoreText},
-        {"grammar-note reverse word", IDC_WE_REVERSE_WORDS, L"d\u016fm\r\n .n. \r\n", lex::kTextWordIsGrammarNote},
-        {"copied grammar note", 0, nullptr, 0},
-    };
+    const int controls[] = {IDC_WE_WORD, IDC_WE_PRONUNCIATION, IDC_WE_TRANSLATIONS, IDC_WE_REVERSE_WORDS,
+                            IDC_WE_REVERSE_PRONUNCIATIONS, IDC_WE_REVERSE_TRANSLATION};
     for (bool change : {false, true}) {
-        for (const Case& c : cases) {
+        for (const lextest::AddRefusalCase& c : lextest::kAddRefusalCases) {
             SCOPED_TRACE(std::string(change ? "change: " : "add: ") + c.what);
             messages.clear();
             const auto left = Snapshot(0), right = Snapshot(1);
@@ -233,7 +219,7 @@ TEST_F(WordDialogTest, UnstorableTextAndGrammarNoteReverseWordsAreRefused) {
             const INT_PTR result = ExecuteWith(*dialog, [&](wl::Dialog& d) {
                 SetWide(d.Handle(), IDC_WE_TRANSLATIONS, L"d\u016fm\r\n.n. noun");
                 ClickButton(d.Handle(), IDC_WE_TAKE_OVER);
-                if (c.field) SetWide(d.Handle(), c.field, c.text);
+                if (c.field) SetWide(d.Handle(), controls[static_cast<int>(*c.field)], c.text);
                 ClickButton(d.Handle(), IDOK);
                 stayedOpen = ::IsWindow(d.Handle()) && ::IsWindowVisible(d.Handle());
                 if (stayedOpen) ClickButton(d.Handle(), IDCANCEL);

@@ -633,17 +633,6 @@ TEST_F(KeyboardStoreTest, WorkingCopyMissingAtSave) {
     EXPECT_EQ(companion, keyboardtest::ReadFileBytes(ini));
 }
 
-TEST_F(KeyboardStoreTest, FixedPathServesEveryLoadAndSave) {
-    store.SetFixedPath(tsb);
-    ASSERT_EQ(KeyboardFileResult::Done, store.LoadKeyboardFile(dir.Sub("other.tsb")));
-    EXPECT_EQ(tsb, store.LastPath());
-    EXPECT_EQ(work, store.WorkIniName());
-    store.Tables.MainKeys[1].Chars[2] = 'z';
-    ASSERT_EQ(KeyboardFileResult::Done, store.SaveKeyboardFile(dir.Sub("other.tsb")));
-    EXPECT_EQ(Encode(store.Tables), keyboardtest::ReadFileBytes(tsb));
-    ExpectNoLeftovers({"cz.in_", "cz.ini", "cz.tsb"});
-}
-
 TEST(ReadKeyboardFile, TablesChangeOnlyAfterAFullRead) {
     keyboardtest::KeyboardTempDir dir;
     keyboardtest::TrackingFileLayer files;

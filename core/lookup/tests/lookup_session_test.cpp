@@ -267,6 +267,60 @@ TEST_F(LookupSessionTest, SwitchingTheSlot) {
     EXPECT_EQ("kocka pes", Words());
 }
 
+// Translate Back looks a selected translation up in the other direction and
+// remembers the way back, which a later Translate Back without a selection
+// takes. A selection that the command check sees ends the way back, even when
+// it is gone by the time of the command; the separator line goes nowhere.
+TEST_F(LookupSessionTest, TranslateBackAndItsWayBack) {
+    for (const auto& [word, tr] : {std::pair<const char*, const char*>{"kocka", "cat"}, {"pes", "dog"}})
+        ASSERT_EQ(1, Add(word, tr, "", 1));
+    using Field = lex::TranslationSelection;
+    const Field none{"", "tr-dog"};
+    struct Step {
+        const char* what;
+        Field field;
+        bool checkFirst;  // the command check sees the field before the command
+        bool went;
+        int slot;
+        const char* word;
+        bool wayBack;     // after the step
+    };
+    const Step steps[] = {
+        {"nothing selected, no way back", none, false, false, 0, "dog", false},
+        {"the caret on the separator line", {"tr-dog", kLine}, false, false, 0, "dog", false},
+        {"the separator line selected", {kLine, "tr-dog"}, false, false, 0, "dog", false},
+        {"a selection", {"pes", "pes"}, false, true, 1, "pes", true},
+        {"a selection over the way back", {"cat", "cat"}, false, true, 0, "cat", true},
+        {"the way back", none, false, true, 1, "pes", false},
+        {"no second way back", none, false, false, 1, "pes", false},
+        {"again a selection", {"dog", "dog"}, false, true, 0, "dog", true},
+        {"a selection seen, then gone", none, true, false, 0, "dog", false},
+    };
+    session.LookUp("dog");
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        if (s.checkFirst) {
+            EXPECT_TRUE(session.CanTranslateBack({"tr-dog", "tr-dog"}));
+        }
+        const std::optional<LookupView> view = session.TranslateBack(s.field);
+        EXPECT_EQ(s.went, view.has_value());
+        EXPECT_EQ(s.slot, session.Slot());
+        EXPECT_EQ(s.word, session.Word());
+        EXPECT_EQ(s.wayBack, session.HasWayBack());
+        if (!view) continue;
+        EXPECT_EQ(s.word, view->Word.value_or("none"));
+        EXPECT_EQ(ListChange::Refilled, view->List);
+        // Only the road to a selection gives the word box the focus.
+        EXPECT_EQ(!s.field.Selected.empty(), view->FocusWordBox);
+    }
+    // The way back keeps at most kWayBackWordLength bytes of the word.
+    const std::string longWord(300, 'z');
+    session.GoTo(0, longWord);
+    ASSERT_TRUE(session.TranslateBack({"pes", "pes"}));
+    ASSERT_TRUE(session.TranslateBack(none));
+    EXPECT_EQ(std::string(lex::kWayBackWordLength, 'z'), session.Word());
+}
+
 // What a word dialog takes: the slot, the word as it was looked up (its
 // bytes, cut to the word box's length) and the entry as the window shows it,
 // after every kind of step.

@@ -90,6 +90,7 @@ public:
     }
     void WriteInstallCount(int count) override { Write("pocitadlo", std::to_string(count)); }
     std::string QuickButtonData(int index) override { return folder_ + "k" + std::to_string(index); }
+    ts::QuickButtonNames QuickButtonNamesOf(int) override { return {}; }
     int QuickButtonWindowsLayout(int index) override {
         return Int("Tlacitko " + std::to_string(index) + " WindowsKlavesnice", -1);
     }
@@ -111,17 +112,18 @@ private:
     std::string folder_;
 };
 
-// A session in normal mode (or editor-only mode on k0.tsb) on ten layouts
-// k0.tsb .. k9.tsb, started as the start-up does: button 0 shown. Each Start
-// begins anew (the cases of a table share the fixture).
+// A session in normal mode (or editor-only mode on `editedFile`, k0.tsb unless
+// told) on ten layouts k0.tsb .. k9.tsb, started as the start-up does: button
+// 0 shown. Each Start begins anew (the cases of a table share the fixture).
 class SessionTest : public ::testing::Test {
 protected:
-    void Start(bool editorOnly = false) {
+    void Start(bool editorOnly = false, const std::string& editedFile = "k0.tsb") {
         folder_ = dir_.Sub("") + "/";
         for (int i = 0; i < ts::kQuickButtonCount; ++i)
             keyboardtest::WriteFileBytes(folder_ + "k" + std::to_string(i) + ".tsb", std::string(lex::keyboard::kLayoutFileSize, '\0'));
-        line_ = editorOnly ? ts::ParseCommandLine({"X", "0", folder_ + "k0.tsb"}) : ts::ParseCommandLine({});
-        store_.SetFixedPath(editorOnly ? line_.EditorFilePath : std::string());
+        keyboardtest::WriteFileBytes(folder_ + editedFile, std::string(lex::keyboard::kLayoutFileSize, '\0'));
+        // A leading '-' or '/' of an argument is an option mark, and goes.
+        line_ = editorOnly ? ts::ParseCommandLine({"X", "0", "-" + folder_ + editedFile}) : ts::ParseCommandLine({});
         hook_.Reset();
         window_.SaveAnswer = false;
         window_.FinishAnswer = true;
@@ -136,12 +138,12 @@ protected:
     }
     // Edit mode on with an edit of the layout.
     void EditSomething() {
-        session_->AllowChanges();
+        session_->ToggleEditMode();
         store_.Tables.MainKeys[3].Chars[0] = 'q';
         session_->MarkModified();
     }
     void Activate() {
-        session_->Activate();
+        session_->ToggleKeyboard();
         log_.clear();
     }
     bool SavedSinceStart() const {
@@ -182,7 +184,7 @@ TEST_F(SessionTest, EditModeAsksBeforeLeavingAndCancelDiscardsWithoutAsking) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Start();
-        const KeyboardView entered = session_->AllowChanges();
+        const KeyboardView entered = session_->ToggleEditMode();
         EXPECT_EQ(entered.EditMode, std::optional<bool>(true));
         EXPECT_TRUE(session_->EditMode());
         if (c.modified) {
@@ -191,7 +193,7 @@ TEST_F(SessionTest, EditModeAsksBeforeLeavingAndCancelDiscardsWithoutAsking) {
         }
         window_.SaveAnswer = c.answer == Answer::Yes || c.answer == Answer::YesButTheSaveFails;
         files_.FailWritesTo = c.answer == Answer::YesButTheSaveFails ? "k0" : "";
-        const KeyboardView left = c.cancel ? session_->CancelChanges() : session_->AllowChanges();
+        const KeyboardView left = c.cancel ? session_->CancelChanges() : session_->ToggleEditMode();
         files_.FailWritesTo.clear();
         EXPECT_EQ(log_, c.log);
         EXPECT_EQ(session_->EditMode(), c.editMode);
@@ -245,7 +247,7 @@ TEST_F(SessionTest, CommandsLeaveEditModeFirst) {
         switch (c.command) {
             case Command::End: view = session_->End(); break;
             case Command::QuickButton4: view = session_->PressQuickButton(4); break;
-            case Command::Activate: view = session_->Activate(); break;
+            case Command::Activate: view = session_->ToggleKeyboard(); break;
             case Command::Setup: view = session_->BeginSetup(); break;
         }
         files_.FailWritesTo.clear();
@@ -268,7 +270,7 @@ TEST_F(SessionTest, TheEditingDialogsTakeTheKeyInTheShownState) {
     EXPECT_FALSE(view.Proceed);
     EXPECT_EQ(view.Status, KeyboardStatus::PermitChangesFirst);
     EXPECT_FALSE(session_->BeginEditOfKey(0, 16).Proceed);
-    session_->AllowChanges();
+    session_->ToggleEditMode();
     view = session_->BeginEdit();
     EXPECT_TRUE(view.Proceed);
     EXPECT_EQ(view.Status, KeyboardStatus::Blank);
@@ -327,7 +329,7 @@ TEST_F(SessionTest, ActivationNamesTheLayoutAndCountsTheInstallations) {
         SCOPED_TRACE(c.name);
         Start();
         hook_.Next = c.result;
-        const KeyboardView view = session_->Activate();
+        const KeyboardView view = session_->ToggleKeyboard();
         EXPECT_EQ(log_, c.log);
         EXPECT_EQ(session_->KeyboardOn(), c.on);
         EXPECT_EQ(view.KeyboardOn, std::optional<bool>(c.on));
@@ -339,20 +341,20 @@ TEST_F(SessionTest, ActivationNamesTheLayoutAndCountsTheInstallations) {
     // Off and on again: the count goes on. Off re-selects the button of the
     // start (or the last report), not the one pressed since.
     Start();
-    session_->Activate();
+    session_->ToggleKeyboard();
     session_->PressQuickButton(4);
     log_.clear();
-    KeyboardView view = session_->Activate();
+    KeyboardView view = session_->ToggleKeyboard();
     EXPECT_EQ(log_, (Log{"load k0.tsb", "remove"}));
     EXPECT_EQ(view.KeyboardOn, std::optional<bool>(false));
     EXPECT_EQ(view.ActiveIcon, std::optional<bool>(false));
     EXPECT_EQ(session_->ShownQuickButton(), 0);
     log_.clear();
-    session_->Activate();
+    session_->ToggleKeyboard();
     EXPECT_EQ(log_, (Log{"load k0.tsb", "Aktualni=k0.tsb", "AktTlac=0", "pocitadlo=2", "install"}));
     // Entering edit mode turns the keyboard off.
     log_.clear();
-    view = session_->AllowChanges();
+    view = session_->ToggleEditMode();
     EXPECT_EQ(log_, (Log{"load k0.tsb", "remove"}));
     EXPECT_FALSE(session_->KeyboardOn());
     EXPECT_TRUE(session_->EditMode());
@@ -381,7 +383,7 @@ TEST_F(SessionTest, QuickButtonsNameTheLayoutOnlyWhileTheKeyboardIsOn) {
     EXPECT_EQ(log_, Log());
     Start(true);
     session_->PressQuickButton(4);
-    session_->Activate();
+    session_->ToggleKeyboard();
     EXPECT_FALSE(session_->BeginSetup().Proceed);
     EXPECT_EQ(log_, Log());
     EXPECT_FALSE(hook_.Installed());
@@ -461,6 +463,30 @@ TEST_F(SessionTest, ThePollFollowsTheReports) {
         EXPECT_EQ(session_->ShownQuickButton(), c.current);
         EXPECT_EQ(session_->TemporarilyOff(), c.temporarilyOff);
     }
+}
+
+// In editor-only mode every load and save is of the file of the command line,
+// whatever file a quick-switch button names.
+TEST_F(SessionTest, EditorOnlyModeLoadsAndSavesTheFileOfTheCommandLine) {
+    const std::string zeros(lex::keyboard::kLayoutFileSize, '\0');
+    Start(true, "edited.tsb");
+    EXPECT_EQ(store_.WorkIniName(), folder_ + "edited.in_");
+    EditSomething();
+    window_.SaveAnswer = true;
+    session_->ToggleEditMode();  // saved on leaving edit mode
+    EXPECT_TRUE(keyboardtest::ReadFileBytes(folder_ + "edited.tsb") != zeros);
+    session_->SelectQuickButton(3);
+    session_->CancelChanges();
+    EditSomething();
+    store_.Tables.MainKeys[4].Chars[0] = 'w';
+    session_->Save();
+    EXPECT_EQ(log_, (Log{"ask save", "load edited.tsb", "load edited.tsb"}));
+    lex::keyboard::LayoutTables saved;
+    ASSERT_EQ(lex::keyboard::ReadKeyboardFile(files_, folder_ + "edited.tsb", saved),
+              lex::keyboard::KeyboardFileResult::Done);
+    EXPECT_EQ(saved.MainKeys[4].Chars[0], 'w');
+    for (int i = 0; i < ts::kQuickButtonCount; ++i)
+        EXPECT_TRUE(keyboardtest::ReadFileBytes(folder_ + "k" + std::to_string(i) + ".tsb") == zeros) << i;
 }
 
 TEST_F(SessionTest, TheFirstTickHidesAndARefusedStartEnds) {
