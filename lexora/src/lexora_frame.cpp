@@ -30,6 +30,8 @@ namespace {
 
 constexpr UINT_PTR kWatchTimer = 0;
 constexpr UINT kWatchPeriod = 1400;
+// Posted by a DDE poke: its lookup, run from the message loop.
+constexpr UINT kPokedTranslationMessage = WM_APP + 1;
 
 // "folder\program" with quotes, so that folders with spaces work.
 std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
@@ -189,6 +191,7 @@ WL_BEGIN_MESSAGE_TABLE(TFOkno, wl::FrameWindow)
     WL_COMMAND(CM_ABOUT, CmAbout)
     WL_MESSAGE(WM_SIZE, EvSizeFrame)
     WL_MESSAGE(WM_ACTIVATEAPP, EvActivateApp)
+    WL_MESSAGE(kPokedTranslationMessage, EvPokedTranslation)
 WL_END_MESSAGE_TABLE()
 
 TFOkno::TFOkno(Program& program, TDrawWindow& client)
@@ -348,10 +351,16 @@ void TFOkno::ClipboardTick() {
 // Also before the lookup window has its controls.
 bool TFOkno::PokesRefused() { return DialogShowing() || !client_.WordBoxControl(); }
 
-void TFOkno::TranslateClipboardWord(int slot) {
+void TFOkno::TranslateClipboardWordLater(int slot) { Post(kPokedTranslationMessage, static_cast<WPARAM>(slot)); }
+
+LRESULT TFOkno::EvPokedTranslation(WPARAM wp, LPARAM) {
+    // A dialog opened after the poke was answered: nothing changes, as for a
+    // poke that came while it was open.
+    if (PokesRefused()) return 0;
     BringForward();
-    client_.GoTo(slot, " ");
+    client_.GoTo(static_cast<int>(wp), " ");
     CmPaste();
+    return 0;
 }
 
 LRESULT TFOkno::EvActivate(WPARAM wp, LPARAM) {

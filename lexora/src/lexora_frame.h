@@ -52,7 +52,7 @@ public:
     void RunCommand(unsigned id) override;
     // DdeHost
     bool PokesRefused() override;
-    void TranslateClipboardWord(int slot) override;
+    void TranslateClipboardWordLater(int slot) override;
     HWND HostWindow() override { return Handle(); }
 
     // One tick of the clipboard watch (the frame's timer, and after every
@@ -76,6 +76,8 @@ private:
     LRESULT EvActivate(WPARAM, LPARAM);
     LRESULT EvSizeFrame(WPARAM, LPARAM);
     LRESULT EvActivateApp(WPARAM, LPARAM);
+    // The lookup a DDE poke asked for (wParam the slot), after its callback.
+    LRESULT EvPokedTranslation(WPARAM, LPARAM);
 
     void CmNothing() {}
     void CmHistory();
