@@ -271,32 +271,39 @@ void TFOkno::RunCommand(unsigned id) { ::SendMessageW(Handle(), WM_COMMAND, MAKE
 
 // --- Closing and restart -------------------------------------------------------
 
-void TFOkno::WriteClosingState() {
+bool TFOkno::WriteCouplingSetting() {
+    return program_.Settings.WriteTogether(
+        *program_.Files, {{lex::Setting::KeyboardCoupling, std::to_string(program_.Config.KeyboardCouplingSetting)}});
+}
+
+void TFOkno::WriteClosingState(bool couplingWritten) {
     std::vector<lex::HistoryEntry> entries;
     for (int j = 0; j < program_.History.Size(); ++j) {
         entries.push_back({program_.History.Text(j), program_.History.Slot(j)});
     }
-    program_.Settings.WriteHistory(entries, program_.History.Size());
-    program_.Settings.WriteInt(lex::Setting::CurrentSlot, program_.CurrentSlot());
+    const bool written =
+        program_.Settings.WriteClosingState(*program_.Files, entries, program_.History.Size(), program_.CurrentSlot());
     program_.StopKeyboardCoupling();
     // The DDE service goes with the frame (and before a new copy starts).
     program_.Dde.Release();
+    if (written && couplingWritten) return;
+    DialogOpenScope scope(program_, false);
+    ShowOk(program_, this, lex::kTextQuitCaption, lex::kTextSettingsNotSaved);
 }
 
 bool TFOkno::CanClose() {
-    program_.Settings.WriteInt(lex::Setting::KeyboardCoupling, program_.Config.KeyboardCouplingSetting);
-    if (restartPending_) return true;  // the closing writes are done already
+    const bool couplingWritten = WriteCouplingSetting();
+    if (restartPending_) return true;  // the closing writes are done (and told) already
     if (program_.Config.ConfigFlags.ConfirmExit) {
         DialogOpenScope scope(program_, false);
         if (!AskYesNo(program_, this, lex::kTextQuitCaption, lex::kTextQuitQuestion)) return false;
     }
-    WriteClosingState();
+    WriteClosingState(couplingWritten);
     return true;
 }
 
 bool TFOkno::Restart() {
-    program_.Settings.WriteInt(lex::Setting::KeyboardCoupling, program_.Config.KeyboardCouplingSetting);
-    WriteClosingState();
+    WriteClosingState(WriteCouplingSetting());
     const UINT result = wl::Starter().Start(Quoted(program_.Config.ProgramFolder + "lexora.exe"), SW_SHOW);
     if (!wl::StartSucceeded(result)) {
         ::MessageBoxA(Handle(), "Nelze", "e", MB_OK);

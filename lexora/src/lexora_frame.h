@@ -69,8 +69,13 @@ public:
     WL_DECLARE_MESSAGE_TABLE();
 
 private:
-    // Closing writes: history, current slot, keyboard coupling switch off.
-    void WriteClosingState();
+    // [KONFIGURACE] "AKTIVITA TASTRIXU", the first closing write; false when
+    // the file could not take it.
+    bool WriteCouplingSetting();
+    // Closing writes: history and current slot, keyboard coupling switch
+    // off. When they or the coupling setting before them could not be
+    // written, the user is told so.
+    void WriteClosingState(bool couplingWritten);
 
     LRESULT EvTimer(WPARAM, LPARAM);
     LRESULT EvActivate(WPARAM, LPARAM);
