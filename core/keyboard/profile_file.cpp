@@ -174,13 +174,68 @@ std::vector<std::string> TextProfileFile::GetStrings(const std::string& section,
     return values;
 }
 
+namespace {
+
+bool Writable(const ProfileEntry& e) {
+    const std::string section = Trim(e.Section), key = Trim(e.Key);
+    return !section.empty() && !key.empty() && !HasLineBreak(e.Section) && !HasLineBreak(e.Key) &&
+           !HasLineBreak(e.Value) && section.find(']') == std::string::npos && key.find('=') == std::string::npos &&
+           key[0] != '[';
+}
+
+// Sets one key in `lines`; new lines end in `newline`.
+void SetKey(std::vector<Line>& lines, const ProfileEntry& e, const std::string& newline) {
+    const std::string wantSection = Trim(e.Section), wantKey = Trim(e.Key);
+    auto terminate = [&](Line& line) {
+        if (line.text.empty() || line.text.back() != '\n') line.text += newline;
+    };
+    Line entry;
+    entry.kind = Line::Key;
+    entry.name = wantKey;
+    entry.hasValue = true;
+    entry.text = wantKey + "=" + e.Value + newline;
+
+    const size_t s = FindSection(lines, wantSection);
+    if (s == lines.size()) {
+        if (!lines.empty()) {
+            terminate(lines.back());
+            if (lines.back().kind != Line::Blank) lines.push_back(TextLine(newline));
+        }
+        Line header = TextLine("[" + wantSection + "]" + newline);
+        header.kind = Line::Section;
+        header.name = wantSection;
+        lines.push_back(header);
+        lines.push_back(entry);
+        return;
+    }
+    size_t last = s;  // last non-blank line of the section
+    for (size_t i = s + 1; i < lines.size() && lines[i].kind != Line::Section; ++i) {
+        if (lines[i].kind == Line::Blank) continue;
+        if (SameName(lines[i].name, wantKey)) {
+            const std::string& was = lines[i].text;
+            size_t body = was.size();
+            while (body > 0 && (was[body - 1] == '\n' || was[body - 1] == '\r')) --body;
+            const std::string end = was.substr(body);
+            lines[i].text = lines[i].name + "=" + e.Value + end;
+            lines[i].hasValue = true;
+            return;
+        }
+        last = i;
+    }
+    terminate(lines[last]);
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(last + 1), entry);
+}
+
+}  // namespace
+
 bool TextProfileFile::WriteString(const std::string& section, const std::string& key,
                                   const std::string& value) {
-    const std::string wantSection = Trim(section), wantKey = Trim(key);
-    if (wantSection.empty() || wantKey.empty() || HasLineBreak(section) || HasLineBreak(key) ||
-        HasLineBreak(value) || wantSection.find(']') != std::string::npos ||
-        wantKey.find('=') != std::string::npos || wantKey[0] == '[')
-        return false;
+    return WriteStrings({{section, key, value}});
+}
+
+bool TextProfileFile::WriteStrings(const std::vector<ProfileEntry>& entries) {
+    for (const ProfileEntry& e : entries)
+        if (!Writable(e)) return false;
     std::string content;
     std::vector<Line> lines;
     if (kept_ && kept_->read) {
@@ -196,41 +251,7 @@ bool TextProfileFile::WriteString(const std::string& section, const std::string&
     const std::string newline =
         (content.find('\n') != std::string::npos && content.find("\r\n") == std::string::npos) ? "\n"
                                                                                                 : "\r\n";
-    auto terminate = [&](Line& line) {
-        if (line.text.empty() || line.text.back() != '\n') line.text += newline;
-    };
-    Line entry;
-    entry.text = wantKey + "=" + value + newline;
-
-    const size_t s = FindSection(lines, wantSection);
-    if (s == lines.size()) {
-        if (!lines.empty()) {
-            terminate(lines.back());
-            if (lines.back().kind != Line::Blank) lines.push_back(TextLine(newline));
-        }
-        lines.push_back(TextLine("[" + wantSection + "]" + newline));
-        lines.push_back(entry);
-    } else {
-        size_t last = s;  // last non-blank line of the section
-        bool replaced = false;
-        for (size_t i = s + 1; i < lines.size() && lines[i].kind != Line::Section; ++i) {
-            if (lines[i].kind == Line::Blank) continue;
-            if (SameName(lines[i].name, wantKey)) {
-                const std::string& was = lines[i].text;
-                size_t body = was.size();
-                while (body > 0 && (was[body - 1] == '\n' || was[body - 1] == '\r')) --body;
-                const std::string end = was.substr(body);
-                lines[i].text = lines[i].name + "=" + value + end;
-                replaced = true;
-                break;
-            }
-            last = i;
-        }
-        if (!replaced) {
-            terminate(lines[last]);
-            lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(last + 1), entry);
-        }
-    }
+    for (const ProfileEntry& e : entries) SetKey(lines, e, newline);
     std::string out;
     for (const Line& line : lines) out += line.text;
     if (lex::WriteFileReplacing(files_, path_, out) != lex::WriteOutcome::Done) return false;

@@ -1,7 +1,8 @@
 // One ini file read and written key by key, as the Windows profile functions
 // do it (GetPrivateProfileString, GetPrivateProfileInt,
 // WritePrivateProfileString). The keyboard files' companion ini and its working
-// copy go through this interface; TextProfileFile is the portable
+// copy go through this interface, and so do the keys of the settings files
+// that are written together (IniFile::WriteTogether); TextProfileFile is the portable
 // implementation used in both builds, so the keyboard module needs no
 // windows.h and its tests run natively.
 #pragma once
@@ -13,6 +14,13 @@
 #include "core/files/whole_files.h"
 
 namespace lex::keyboard {
+
+// One key's new value, for a write of several keys at once.
+struct ProfileEntry {
+    std::string Section;
+    std::string Key;
+    std::string Value;
+};
 
 class ProfileFile {
 public:
@@ -63,6 +71,11 @@ public:
                                         const std::string& fallback, int size) override;
     bool WriteString(const std::string& section, const std::string& key,
                      const std::string& value) override;
+    // Sets several keys (in order, as WriteString would one after another) in
+    // one write of the file: all of them, or none when one cannot be written
+    // (a line break in it) or the file cannot be read or written whole; the
+    // file then stays as it was.
+    bool WriteStrings(const std::vector<ProfileEntry>& entries);
 
 private:
     struct Kept;

@@ -49,5 +49,15 @@ bool WriteText(const std::string& file, const std::string& section, const std::s
     return WritePrivateProfileStringA(section.c_str(), key.c_str(), value.c_str(), file.c_str()) != FALSE;
 }
 
+std::string FullPath(const std::string& file) {
+    if (file.find_first_of("\\/") != std::string::npos) return file;
+    char folder[MAX_PATH] = {};
+    const UINT length = GetWindowsDirectoryA(folder, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) return file;
+    std::string path(folder, length);
+    if (path.back() != '\\') path += '\\';
+    return path + file;
+}
+
 }  // namespace ini
 }  // namespace lex

@@ -20,12 +20,18 @@
 //
 // A missing file or key gives the table's default. Reading never creates or
 // changes the file. A write tells whether the profile function wrote the
-// value; callers that may go on without it ignore the answer.
+// value; callers that may go on without it ignore the answer. Keys that must
+// never leave the file cut short (a full disk) are written together through
+// the file layer instead (WriteTogether).
 #pragma once
 
 #include <cstddef>
 #include <string>
 #include <utility>
+#include <vector>
+
+#include "core/files/file_system.h"
+#include "core/keyboard/profile_file.h"
 
 namespace lex {
 
@@ -80,7 +86,19 @@ std::string ReadText(const std::string& file, const std::string& section, const 
 int ReadInt(const std::string& file, const std::string& section, const std::string& key, int defaultValue);
 bool WriteText(const std::string& file, const std::string& section, const std::string& key,
                const std::string& value);
+// The path of the file that the profile functions use for `file`: a bare
+// name lies in the Windows directory.
+std::string FullPath(const std::string& file);
 }  // namespace ini
+
+// A key with its numbers and its new value, for WriteTogether.
+template <typename Key>
+struct IniValue {
+    Key id;
+    std::string value;
+    int a = 0;
+    int b = 0;
+};
 
 template <typename Key>
 class IniFile {
@@ -145,6 +163,17 @@ public:
     }
     bool WriteInt(Key id, int value, int a = 0, int b = 0) const {  // "%d"
         return WriteText(id, std::to_string(value), a, b);
+    }
+
+    // Writes the keys in one write of the whole file through `files` (a
+    // temporary file that takes the file's place once complete): all of
+    // them, or none, the file then staying whole as it was. False when they
+    // were not written.
+    bool WriteTogether(FileSystem& files, const std::vector<IniValue<Key>>& values) const {
+        std::vector<keyboard::ProfileEntry> entries;
+        for (const IniValue<Key>& v : values)
+            entries.push_back({SectionName(v.id, v.a, v.b), KeyName(v.id, v.a, v.b), v.value});
+        return keyboard::TextProfileFile(files, ini::FullPath(fileName_)).WriteStrings(entries);
     }
 
 private:

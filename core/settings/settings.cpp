@@ -182,12 +182,16 @@ std::vector<HistoryEntry> SettingsFile::ReadHistory(int count) const {
     return entries;
 }
 
-void SettingsFile::WriteHistory(const std::vector<HistoryEntry>& entries, int historySize) const {
+bool SettingsFile::WriteClosingState(FileSystem& files, const std::vector<HistoryEntry>& entries, int historySize,
+                                     int currentSlot) const {
+    std::vector<IniValue<Setting>> values;
     for (int j = 0; j < kHistoryKeyCount; ++j) {
         const bool used = j < historySize && j < static_cast<int>(entries.size()) && !entries[j].Text.empty();
-        WriteText(Setting::HistoryText, used ? entries[j].Text : std::string(), j);
-        WriteInt(Setting::HistorySlot, used ? entries[j].Slot : kNoSlot, j);
+        values.push_back({Setting::HistoryText, used ? entries[j].Text : std::string(), j});
+        values.push_back({Setting::HistorySlot, std::to_string(used ? entries[j].Slot : kNoSlot), j});
     }
+    values.push_back({Setting::CurrentSlot, std::to_string(currentSlot)});
+    return WriteTogether(files, values);
 }
 
 LOGFONTA SettingsFile::ReadFontSetting(int type, int slot) const {

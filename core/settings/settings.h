@@ -146,9 +146,13 @@ public:
 
     // [HISTORY]: places 0..count-1 (count clamped to 0..100).
     std::vector<HistoryEntry> ReadHistory(int count) const;
-    // Writes all 100 places: below historySize a non-empty entry gives its text
-    // and slot, everything else "" and "500".
-    void WriteHistory(const std::vector<HistoryEntry>& entries, int historySize) const;
+    // What the dictionary program writes as it closes, in one write through
+    // `files` (IniFile::WriteTogether): all 100 [HISTORY] places (below
+    // historySize a non-empty entry gives its text and slot, everything else
+    // "" and "500") and [SMER] "Smer prekladu". False when they could not be
+    // written: the file keeps its old history and slot whole.
+    bool WriteClosingState(FileSystem& files, const std::vector<HistoryEntry>& entries, int historySize,
+                           int currentSlot) const;
 
     // Font sections (type 0 original, 1 translation, 2 pronunciation).
     LOGFONTA ReadFontSetting(int type, int slot) const;

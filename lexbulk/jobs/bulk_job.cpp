@@ -45,7 +45,12 @@ int EngineFailureText(lex::EngineFailure failure) {
     }
 }
 
-int BulkJob::EngineFailureText() const { return lexbulk::EngineFailureText(ctx_); }
+int BulkJob::EngineFailureText() const {
+    // A refused write stops the run, but what it added before stays (one
+    // Undo takes the whole run back): the slot's files did not stay as they were.
+    const int text = lexbulk::EngineFailureText(ctx_);
+    return text == lex::kTextWriteFailed ? lex::kTextAddedEntriesStay : text;
+}
 
 bool BulkJob::FailWith(int caption, int text) {
     caption_ = caption;

@@ -41,9 +41,9 @@ protected:
     // opened or the node file lacks its two sentinels (a corrupt slot, not an
     // empty one).
     bool OpenSlotReader(int slot, bool& slotOpen, lex::NodeFileCursor& cursor);
-    // The message text of an engine change that gave -1, by why it failed:
-    // writing failed (a full disk), a file another program holds, or damaged
-    // files.
+    // The message text of an engine change of the run that gave -1, by why it
+    // failed: writing failed (a full disk; what the run added stays), a file
+    // another program holds, or damaged files.
     int EngineFailureText() const;
     // Closes what the run holds; called at every end and on cancel.
     virtual void Release() {}

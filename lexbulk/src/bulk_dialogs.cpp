@@ -382,7 +382,7 @@ void TextJobDialog::JobEnded(lex::Stepper& job) {
     // A failed import run closes the dialog; what was added stays.
     if (mode_ == kImport && job.State() == lex::JobState::Failed && Handle() &&
         (import_.MessageText() == lex::kTextImportError || import_.MessageText() == lex::kTextDataFilesCorrupted ||
-         import_.MessageText() == lex::kTextWriteFailed))
+         import_.MessageText() == lex::kTextAddedEntriesStay))
         CloseWindow(IDOK);
 }
 

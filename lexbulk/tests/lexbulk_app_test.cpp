@@ -311,8 +311,10 @@ TEST_F(Lexbulk, ImportWithPreviewThenExportQuick) {
     EXPECT_EQ("tea\r\nti:\r\ncaj\r\nmilk\r\n\r\nmleko\r\n", ReadText(target));
 }
 
-// A full disk stops an import with the write-failure text, not the damaged
-// dictionary one, and the import dialog closes as after every failed change.
+// A full disk stops an import with the write-failure text that says what
+// was added before stays (not the damaged dictionary one, nor one that says
+// the files stayed as they were), and the import dialog closes as after
+// every failed change.
 TEST_F(Lexbulk, AFullDiskStopsTheImportWithTheWriteFailureText) {
     Open(0);
     lex::testing::FaultyFileSystem disk;
@@ -339,7 +341,7 @@ TEST_F(Lexbulk, AFullDiskStopsTheImportWithTheWriteFailureText) {
     const INT_PTR closedWith = import.Execute();
     wl::Dialog::SetTestHook(nullptr);
     ASSERT_TRUE(script.Done());
-    EXPECT_EQ(English(*program_, lex::kTextWriteFailed), script.messages.at(0));
+    EXPECT_EQ(English(*program_, lex::kTextAddedEntriesStay), script.messages.at(0));
     EXPECT_EQ(IDOK, closedWith);
     disk.FailWritesTo.clear();
     EXPECT_FALSE(Holds(0, "dog"));

@@ -94,7 +94,7 @@ HDDEDATA DdeServer::Poke(HSZ topic, HDDEDATA data) {
     const DWORD size = data ? ::DdeGetData(data, bytes, sizeof bytes, 0) : 0;
     const int slot = PokedSlot(bytes, size);
     if (slot < 0) return flags(DDE_FNOTPROCESSED);
-    host_->TranslateClipboardWord(slot);
+    host_->TranslateClipboardWordLater(slot);
     return flags(DDE_FACK);
 }
 

@@ -14,8 +14,11 @@ class DdeHost {
 public:
     // True while a poke must not change anything (a dialog of the program is open).
     virtual bool PokesRefused() = 0;
-    // Brings the program to the front and looks the clipboard word up in `slot`.
-    virtual void TranslateClipboardWord(int slot) = 0;
+    // Brings the program to the front and looks the clipboard word up in
+    // `slot`, once the poke has been answered: the callback only acknowledges
+    // it, since a message shown inside it (a slot without files) would hold
+    // the client, which may give up and go away meanwhile.
+    virtual void TranslateClipboardWordLater(int slot) = 0;
     // The window that stands for the program when a handler fails.
     virtual HWND HostWindow() = 0;
 

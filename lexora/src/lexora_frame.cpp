@@ -30,6 +30,8 @@ namespace {
 
 constexpr UINT_PTR kWatchTimer = 0;
 constexpr UINT kWatchPeriod = 1400;
+// Posted by a DDE poke: its lookup, run from the message loop.
+constexpr UINT kPokedTranslationMessage = WM_APP + 1;
 
 // "folder\program" with quotes, so that folders with spaces work.
 std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
@@ -189,6 +191,7 @@ WL_BEGIN_MESSAGE_TABLE(TFOkno, wl::FrameWindow)
     WL_COMMAND(CM_ABOUT, CmAbout)
     WL_MESSAGE(WM_SIZE, EvSizeFrame)
     WL_MESSAGE(WM_ACTIVATEAPP, EvActivateApp)
+    WL_MESSAGE(kPokedTranslationMessage, EvPokedTranslation)
 WL_END_MESSAGE_TABLE()
 
 TFOkno::TFOkno(Program& program, TDrawWindow& client)
@@ -268,32 +271,39 @@ void TFOkno::RunCommand(unsigned id) { ::SendMessageW(Handle(), WM_COMMAND, MAKE
 
 // --- Closing and restart -------------------------------------------------------
 
-void TFOkno::WriteClosingState() {
+bool TFOkno::WriteCouplingSetting() {
+    return program_.Settings.WriteTogether(
+        *program_.Files, {{lex::Setting::KeyboardCoupling, std::to_string(program_.Config.KeyboardCouplingSetting)}});
+}
+
+void TFOkno::WriteClosingState(bool couplingWritten) {
     std::vector<lex::HistoryEntry> entries;
     for (int j = 0; j < program_.History.Size(); ++j) {
         entries.push_back({program_.History.Text(j), program_.History.Slot(j)});
     }
-    program_.Settings.WriteHistory(entries, program_.History.Size());
-    program_.Settings.WriteInt(lex::Setting::CurrentSlot, program_.CurrentSlot());
+    const bool written =
+        program_.Settings.WriteClosingState(*program_.Files, entries, program_.History.Size(), program_.CurrentSlot());
     program_.StopKeyboardCoupling();
     // The DDE service goes with the frame (and before a new copy starts).
     program_.Dde.Release();
+    if (written && couplingWritten) return;
+    DialogOpenScope scope(program_, false);
+    ShowOk(program_, this, lex::kTextQuitCaption, lex::kTextSettingsNotSaved);
 }
 
 bool TFOkno::CanClose() {
-    program_.Settings.WriteInt(lex::Setting::KeyboardCoupling, program_.Config.KeyboardCouplingSetting);
-    if (restartPending_) return true;  // the closing writes are done already
+    const bool couplingWritten = WriteCouplingSetting();
+    if (restartPending_) return true;  // the closing writes are done (and told) already
     if (program_.Config.ConfigFlags.ConfirmExit) {
         DialogOpenScope scope(program_, false);
         if (!AskYesNo(program_, this, lex::kTextQuitCaption, lex::kTextQuitQuestion)) return false;
     }
-    WriteClosingState();
+    WriteClosingState(couplingWritten);
     return true;
 }
 
 bool TFOkno::Restart() {
-    program_.Settings.WriteInt(lex::Setting::KeyboardCoupling, program_.Config.KeyboardCouplingSetting);
-    WriteClosingState();
+    WriteClosingState(WriteCouplingSetting());
     const UINT result = wl::Starter().Start(Quoted(program_.Config.ProgramFolder + "lexora.exe"), SW_SHOW);
     if (!wl::StartSucceeded(result)) {
         ::MessageBoxA(Handle(), "Nelze", "e", MB_OK);
@@ -348,10 +358,16 @@ void TFOkno::ClipboardTick() {
 // Also before the lookup window has its controls.
 bool TFOkno::PokesRefused() { return DialogShowing() || !client_.WordBoxControl(); }
 
-void TFOkno::TranslateClipboardWord(int slot) {
+void TFOkno::TranslateClipboardWordLater(int slot) { Post(kPokedTranslationMessage, static_cast<WPARAM>(slot)); }
+
+LRESULT TFOkno::EvPokedTranslation(WPARAM wp, LPARAM) {
+    // A dialog opened after the poke was answered: nothing changes, as for a
+    // poke that came while it was open.
+    if (PokesRefused()) return 0;
     BringForward();
-    client_.GoTo(slot, " ");
+    client_.GoTo(static_cast<int>(wp), " ");
     CmPaste();
+    return 0;
 }
 
 LRESULT TFOkno::EvActivate(WPARAM wp, LPARAM) {

@@ -48,7 +48,7 @@ public:
     void RunCommand(unsigned id) override;
     // DdeHost
     bool PokesRefused() override;
-    void TranslateClipboardWord(int slot) override;
+    void TranslateClipboardWordLater(int slot) override;
     HWND HostWindow() override { return Handle(); }
 
     // One tick of the clipboard watch (the frame's timer, and after every
@@ -65,13 +65,20 @@ public:
     WL_DECLARE_MESSAGE_TABLE();
 
 private:
-    // Closing writes: history, current slot, keyboard coupling switch off.
-    void WriteClosingState();
+    // [KONFIGURACE] "AKTIVITA TASTRIXU", the first closing write; false when
+    // the file could not take it.
+    bool WriteCouplingSetting();
+    // Closing writes: history and current slot, keyboard coupling switch
+    // off. When they or the coupling setting before them could not be
+    // written, the user is told so.
+    void WriteClosingState(bool couplingWritten);
 
     LRESULT EvTimer(WPARAM, LPARAM);
     LRESULT EvActivate(WPARAM, LPARAM);
     LRESULT EvSizeFrame(WPARAM, LPARAM);
     LRESULT EvActivateApp(WPARAM, LPARAM);
+    // The lookup a DDE poke asked for (wParam the slot), after its callback.
+    LRESULT EvPokedTranslation(WPARAM, LPARAM);
 
     void CmNothing() {}
     void CmHistory();

@@ -6,14 +6,20 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
+#include "core/files/testing/faulty_file_system.h"
+#include "core/ui/lexcoreui_ids.h"
 #include "lexora/src/app.h"
 #include "lexora/src/lexora_frame.h"
 #include "frame_fixture.h"
 #include "lexora/src/lexora_ids.h"
 #include "lexora/toolbar_bitmaps.h"
 #include "test_data.h"
+#include "winlib/testing.h"
+#include "winlib/testing/dialog_script.h"
 #include "winlib/testing/process_driver.h"
 #include "winlib/text.h"
 
@@ -383,6 +389,57 @@ TEST_F(Frame, RestartWritesFirstThenStartsTheQuotedProgramAndCloses) {
         ::DispatchMessageW(&msg);
     }
     EXPECT_FALSE(::IsWindow(frame));
+}
+
+// The closing writes on a full disk: lx2000.ini stays whole as it was (its
+// old history never cut short) and the user is told that the settings were
+// not saved. With room again, the next close writes them.
+TEST_F(Frame, SettingsThatCannotBeWrittenAtCloseStayWholeAndTheUserIsTold) {
+    for (int j = 0; j < 3; ++j) {
+        const std::string key = "h" + std::to_string(j);
+        ::WritePrivateProfileStringA("HISTORY", key.c_str(), ("old " + key).c_str(), ini_.c_str());
+        ::WritePrivateProfileStringA("HISTORY", (key + "i").c_str(), "0", ini_.c_str());
+    }
+    Open(0);
+    ::SendMessageW(FrameHandle(), WM_COMMAND, CM_DIRECTION, 0);
+    program_->History.AddToHistory("new", 1);
+    auto readIni = [&] {
+        std::ifstream in(ini_, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    const std::string before = readIni();
+    ASSERT_NE(before.find("h2=old h2"), std::string::npos);
+
+    auto disk = std::make_unique<lex::testing::FaultyFileSystem>();
+    disk->FailWritesTo = "lx2000.ini";
+    std::unique_ptr<lex::FileSystem> platform = std::move(program_->Files);
+    program_->Files = std::move(disk);
+    std::vector<std::wstring> messages;
+    auto answer = [&](wl::Dialog& box) {
+        messages.push_back(wl::testing::WideText(::GetDlgItem(box.Handle(), IDC_MESSAGE_TEXT)));
+        wl::testing::ClickButton(box.Handle(), IDOK);
+    };
+    {
+        wl::testing::DialogScript script({answer});
+        EXPECT_TRUE(app_->Frame()->CanClose());
+    }
+    program_->Files = std::move(platform);
+    EXPECT_EQ(messages, std::vector<std::wstring>{
+                            wl::ToWide(program_->Texts.LoadText(lex::kTextSettingsNotSaved), program_->UiCodePage())});
+    EXPECT_EQ(readIni(), before);
+    EXPECT_FALSE(std::ifstream(ini_ + ".tmp").good());
+
+    messages.clear();
+    {
+        wl::testing::DialogScript script({answer});
+        EXPECT_TRUE(app_->Frame()->CanClose());
+    }
+    EXPECT_TRUE(messages.empty());
+    const wl::testing::ProfileIniFile ini(ini_);
+    EXPECT_EQ(ini.Read("HISTORY", "h0"), "new");
+    EXPECT_EQ(ini.Read("HISTORY", "h0i"), "1");
+    EXPECT_EQ(ini.Read("HISTORY", "h1"), "old h0");
+    EXPECT_EQ(ini.Read("SMER", "Smer prekladu"), "1");
 }
 
 TEST_F(Frame, UtilityStartsTheBulkProgramQuoted) {

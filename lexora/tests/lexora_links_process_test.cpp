@@ -87,8 +87,9 @@ public:
         return c;
     }
     // Pokes `bytes` on a conversation of its own with lexora's service on
-    // `topic`; the acknowledgement flags (DDE_FACK, DDE_FBUSY).
-    DWORD Poke(const std::string& bytes, const char* topic = "PRELOZ SLOVO") {
+    // `topic`, waiting at most `timeoutMs` for the answer; the acknowledgement
+    // flags (DDE_FACK, DDE_FBUSY), 0 when none came.
+    DWORD Poke(const std::string& bytes, const char* topic = "PRELOZ SLOVO", DWORD timeoutMs = wt::kTimeoutMs) {
         HCONV c = Connect("Slovnik LXOR", topic);
         EXPECT_TRUE(c) << topic;
         if (!c) return 0;
@@ -97,7 +98,7 @@ public:
         std::string data = bytes;
         data.push_back('\0');  // room for the buffer of an empty poke
         ::DdeClientTransaction(reinterpret_cast<BYTE*>(data.data()), static_cast<DWORD>(bytes.size()), c, item,
-                               CF_TEXT, XTYP_POKE, wt::kTimeoutMs, &flags);
+                               CF_TEXT, XTYP_POKE, timeoutMs, &flags);
         ::DdeFreeStringHandle(instance_, item);
         Disconnect(c);
         return flags;
@@ -213,16 +214,17 @@ TEST_F(LinksProcess, PokeLooksTheClipboardWordUpInTheSlotItNames) {
     other.Activate();
     const DWORD ack = dde.Poke("02");
     EXPECT_TRUE(ack & DDE_FACK) << std::hex << ack;
+    // The lookup follows the acknowledgement.
+    EXPECT_TRUE(wt::WaitFor([&] { return lexora.Translation() == Translated(L"d\u016Fm"); }));
     EXPECT_EQ(lexora.Caption(), Title(2));
     EXPECT_EQ(lexora.Word(), L"Haus");
-    EXPECT_EQ(lexora.Translation(), Translated(L"d\u016Fm"));
     EXPECT_TRUE(wt::WaitFor([&] { return ::GetForegroundWindow() == lexora.frame; }));
 
     // Two digits and anything after them.
     ASSERT_TRUE(wt::PutClipboardUnicode(L"pes"));
     EXPECT_TRUE(dde.Poke("01 and more") & DDE_FACK);
+    EXPECT_TRUE(wt::WaitFor([&] { return lexora.Translation() == Translated(L"dog"); }));
     EXPECT_EQ(lexora.Caption(), Title(1));
-    EXPECT_EQ(lexora.Translation(), Translated(L"dog"));
 
     // Nothing that is not two digits naming a slot changes anything.
     ASSERT_TRUE(wt::PutClipboardUnicode(L"dog"));
@@ -260,7 +262,50 @@ TEST_F(LinksProcess, PokeWhileADialogIsOpenIsRefused) {
     EXPECT_EQ(lexora.Word(), L"door");
     // Once it is closed, pokes work again.
     EXPECT_TRUE(dde.Poke("00") & DDE_FACK);
-    EXPECT_EQ(lexora.Word(), L"dog");
+    EXPECT_TRUE(wt::WaitFor([&] { return lexora.Word() == L"dog"; }));
+}
+
+// A client that gives up waiting for the acknowledgement and goes away while
+// lexora still shows what went wrong in the slot it named: lexora answers the
+// next poke all the same.
+TEST_F(LinksProcess, PokeOfASlotWithoutFilesSurvivesAClientThatGaveUp) {
+    Lexora lexora;
+    ASSERT_TRUE(lexora.Start(folders_.Program));
+    lex::TextLoader texts(::GetModuleHandleW(nullptr));
+    texts.SetUiLanguage(1);
+    const std::wstring inaccessible = wl::ToWide(texts.LoadText(lex::kTextDataFilesInaccessible), 1250);
+    for (const char* slot : {"19", "08"}) {  // no files for either
+        SCOPED_TRACE(slot);
+        ASSERT_TRUE(wt::PutClipboardUnicode(L"dog"));
+        {
+            DdeClient impatient;
+            ASSERT_TRUE(impatient.Ok());
+            impatient.Poke(slot, "PRELOZ SLOVO", 5000);
+        }  // gone before anyone answers the message
+        HWND box = lexora.process.WaitForDialog(IDC_MESSAGE_TEXT);
+        ASSERT_NE(nullptr, box);
+        EXPECT_EQ(wt::Text(::GetDlgItem(box, IDC_MESSAGE_TEXT)), inaccessible);
+        ASSERT_TRUE(wt::AnswerMessageBox(box, IDOK));
+
+        // While a message of the failed slot is open, a poke is answered
+        // "busy"; once none is, it is looked up.
+        DdeClient dde;
+        ASSERT_TRUE(dde.Ok());
+        ASSERT_TRUE(wt::PutClipboardUnicode(L"pes"));
+        DWORD ack = 0;
+        for (int more = 0; !((ack = dde.Poke("01")) & DDE_FACK); ++more) {
+            ASSERT_TRUE(ack & DDE_FBUSY) << std::hex << ack;
+            ASSERT_LT(more, 3);
+            box = lexora.process.WaitForDialog(IDC_MESSAGE_TEXT);
+            ASSERT_NE(nullptr, box);
+            EXPECT_EQ(wt::Text(::GetDlgItem(box, IDC_MESSAGE_TEXT)), inaccessible);
+            ASSERT_TRUE(wt::AnswerMessageBox(box, IDOK));
+        }
+        EXPECT_TRUE(wt::WaitFor([&] { return lexora.Translation() == Translated(L"dog"); }));
+        EXPECT_EQ(lexora.Caption(), Title(1));
+        EXPECT_EQ(lexora.Word(), L"pes");
+        ASSERT_TRUE(lexora.process.Running());
+    }
 }
 
 TEST_F(LinksProcess, RequestGetsTheFixedTextAndTheServiceEndsWithTheProgram) {

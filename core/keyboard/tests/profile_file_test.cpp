@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "keyboard_fixture.h"
 
 namespace {
@@ -131,6 +133,46 @@ TEST_F(ProfileFileTest, RefusedAndFailedWritesLeaveTheFile) {
     EXPECT_EQ(base, keyboardtest::ReadFileBytes(path));
     EXPECT_EQ(0, files.OpenCount());
     EXPECT_FALSE(keyboardtest::FileExists(lex::TemporaryName(path)));
+}
+
+// Several keys go in one write: the file ends as after one write of each in
+// turn, or, when one of them cannot be written, stays as it was.
+TEST_F(ProfileFileTest, SeveralKeysAreWrittenAllOrNone) {
+    const Bytes base = "[RUN]\r\n0_1_0=a.exe\r\n\r\n[FONT]\r\nlfHeight=-13\r\n";
+    const std::vector<lex::keyboard::ProfileEntry> entries = {
+        {"RUN", "0_1_0", "b.exe"}, {"NEW", "k", "v"}, {"new", "k2", ""}, {"run", "0_2_0", "c.exe"},
+        {"NEW", "K", "w"},         {"FONT", "lfWidth", "0"},
+    };
+    const std::string oneByOne = dir.Sub("one by one.ini");
+    keyboardtest::WriteFileBytes(oneByOne, base);
+    lex::keyboard::TextProfileFile each(files, oneByOne);
+    for (const auto& e : entries) ASSERT_TRUE(each.WriteString(e.Section, e.Key, e.Value));
+    keyboardtest::WriteFileBytes(path, base);
+    const int changes = files.Changes;
+    ASSERT_TRUE(ini.WriteStrings(entries));
+    EXPECT_EQ(keyboardtest::ReadFileBytes(oneByOne), keyboardtest::ReadFileBytes(path));
+    EXPECT_EQ(3, files.Changes - changes);  // the temporary file made, written, put in place
+
+    struct Case {
+        const char* name;
+        std::function<void()> fault;
+        std::vector<lex::keyboard::ProfileEntry> entries;
+    } cases[] = {
+        {"a full disk (writes cut short)", [&] { files.FailWritesTo = "k.in_"; }, entries},
+        {"the new file not put in place", [&] { files.FailReplaceOf = "k.in_"; }, entries},
+        {"a line break in the last value", [] {}, {{"RUN", "0_1_0", "x"}, {"RUN", "0_3_0", "two\r\nlines"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        keyboardtest::WriteFileBytes(path, base);
+        c.fault();
+        EXPECT_FALSE(ini.WriteStrings(c.entries));
+        files.FailWritesTo.clear();
+        files.FailReplaceOf.clear();
+        EXPECT_EQ(base, keyboardtest::ReadFileBytes(path));
+        EXPECT_EQ(0, files.OpenCount());
+        EXPECT_FALSE(keyboardtest::FileExists(lex::TemporaryName(path)));
+    }
 }
 
 }  // namespace

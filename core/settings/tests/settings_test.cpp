@@ -389,13 +389,16 @@ TEST_F(SettingsTest, LanguageLetters) {
 
 TEST_F(SettingsTest, HistoryWritesAllHundredPlaces) {
     const SettingsFile file(ini_);
+    const std::unique_ptr<FileSystem> files = MakePlatformFileSystem();
     // An earlier, longer history must not survive.
     std::vector<HistoryEntry> old(100, HistoryEntry{"old", 3});
-    file.WriteHistory(old, 100);
+    ASSERT_TRUE(file.WriteClosingState(*files, old, 100, 4));
     EXPECT_EQ(RawRead(ini_, "HISTORY", "h99"), "old");
+    EXPECT_EQ(RawRead(ini_, "SMER", "Smer prekladu"), "4");
 
     const std::vector<HistoryEntry> entries = {{"cat", 0}, {"", 7}, {"Hund", 2}, {"beyond", 5}};
-    file.WriteHistory(entries, 3);
+    ASSERT_TRUE(file.WriteClosingState(*files, entries, 3, 19));
+    EXPECT_EQ(RawRead(ini_, "SMER", "Smer prekladu"), "19");
     struct Case { const char* key; const char* value; };
     const Case cases[] = {
         {"h0", "cat"}, {"h0i", "0"}, {"h1", ""},    {"h1i", "500"}, {"h2", "Hund"}, {"h2i", "2"},

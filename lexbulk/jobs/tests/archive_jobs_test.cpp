@@ -160,13 +160,13 @@ TEST_F(ArchiveTest, LoadFailures) {
     EXPECT_EQ(lex::JobState::Failed, Run(job));
     EXPECT_EQ(lex::kTextCannotOpenLoadFile, job.MessageText());
     // A write the system refuses stops the run with the write-failure message
-    // (not the corrupt-files one); what was applied before stays.
+    // that says what was applied before stays (not the corrupt-files one).
     WriteFileBytes(Path("a.ars"), Record(0, 1, "first", "", 1, "prvni") + Record(0, 1, "second", "", 1, "druhy"));
     files.FailWritesTo = "disk";
     files.FailAfterWrites = 4;
     ArchiveLoadJob failing(ctx);
     EXPECT_EQ(lex::JobState::Failed, Load(Slots({0}), &failing));
-    EXPECT_EQ(lex::kTextWriteFailed, failing.MessageText());
+    EXPECT_EQ(lex::kTextAddedEntriesStay, failing.MessageText());
     files.FailWritesTo.clear();
 }
 

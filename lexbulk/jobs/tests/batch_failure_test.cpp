@@ -31,6 +31,7 @@ TEST_F(BatchFailureTest, StopsAtTheFirstFailedAdd) {
     struct Case {
         const char* name;
         std::function<int()> run;  // the message text id the batch ended with
+        int text;                  // the one expected
     } cases[] = {
         {"archive load",
          [&] {
@@ -42,7 +43,8 @@ TEST_F(BatchFailureTest, StopsAtTheFirstFailedAdd) {
              job.SetRequest(Path("a.ars"), slots);
              EXPECT_EQ(lex::JobState::Failed, Run(job));
              return job.MessageText();
-         }},
+         },
+         lex::kTextAddedEntriesStay},
         {"import",
          [&] {
              WriteFileBytes(Path("in.txt"), "first\r\n\r\nprvni\r\nsecond\r\n\r\ndruhy\r\nthird\r\n\r\ntreti\r\n");
@@ -52,7 +54,8 @@ TEST_F(BatchFailureTest, StopsAtTheFirstFailedAdd) {
              job.SetRequest(r);
              EXPECT_EQ(lex::JobState::Failed, Run(job));
              return job.MessageText();
-         }},
+         },
+         lex::kTextAddedEntriesStay},
         {"load words",
          [&] {
              lexbulk::BothSidesEntry e;
@@ -62,7 +65,8 @@ TEST_F(BatchFailureTest, StopsAtTheFirstFailedAdd) {
              e.ReverseWords = {"prvni"};
              e.ReverseTranslation = "first";
              return lexbulk::AddBothSides(ctx, 0, e);
-         }},
+         },
+         lex::kTextWriteFailed},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -70,7 +74,7 @@ TEST_F(BatchFailureTest, StopsAtTheFirstFailedAdd) {
         ASSERT_EQ(1, lex::CreateSlotFiles(ctx, 1));
         ASSERT_EQ(1, lex::CreateActionLog(ctx, settings.ActionLogPath));
         FailOneNodeWrite(5);
-        EXPECT_EQ(lex::kTextWriteFailed, c.run());
+        EXPECT_EQ(c.text, c.run());
         files.BeforeWrite = nullptr;
         files.FailWritesTo.clear();
         EXPECT_EQ((std::vector<std::string>{"first||prvni"}), Dump(0));

@@ -90,9 +90,10 @@ protected:
             files.ClearFaults();
             ExpectSlotAfter(state, reported, batch, undoExact);
             // Every fault here is a write the system refused: a run it stops
-            // says that writing failed, never that the dictionary is damaged.
+            // says that writing failed and what was added stays, never that
+            // the dictionary is damaged.
             if (state == lex::JobState::Failed) {
-                EXPECT_EQ(lex::kTextWriteFailed, lastText);
+                EXPECT_EQ(lex::kTextAddedEntriesStay, lastText);
                 ++stopped;
             }
             ++runs;
@@ -216,25 +217,27 @@ TEST_F(FaultRunTest, FailuresAreToldApart) {
     struct Job {
         const char* name;
         std::function<int(lex::JobState&)> run;
-        int heldText;  // the message when another program holds the slot's files
+        int heldText;     // the message when another program holds the slot's files
+        int refusedText;  // the message when the system refuses a write
     } jobs[] = {
-        {"import", [&](lex::JobState& s) { return RunImport(s); }, lex::kTextEntryLocked},
-        {"archive load", [&](lex::JobState& s) { return RunArchiveLoad(s); }, lex::kTextDataFilesInaccessible},
-        {"load words", addBothSides, lex::kTextEntryLocked},
+        {"import", [&](lex::JobState& s) { return RunImport(s); }, lex::kTextEntryLocked, lex::kTextAddedEntriesStay},
+        {"archive load", [&](lex::JobState& s) { return RunArchiveLoad(s); }, lex::kTextDataFilesInaccessible,
+         lex::kTextAddedEntriesStay},
+        {"load words", addBothSides, lex::kTextEntryLocked, lex::kTextWriteFailed},
     };
     const std::string nodes = settings.NodePaths[0];
     struct Fault {
         const char* name;
         std::function<void()> apply;
-        int text;  // 0: the job's own text for a held file
+        int text;  // 0: the job's own text for a held file, -1: for a refused write
     } faults[] = {
-        {"a full disk", [&] { files.FailWritesTo = "disk"; }, lex::kTextWriteFailed},
+        {"a full disk", [&] { files.FailWritesTo = "disk"; }, -1},
         {"writes cut short, then refused",
          [&] {
              files.FailWritesTo = "disk";
              files.ShortWrites = true;
          },
-         lex::kTextWriteFailed},
+         -1},
         {"damaged nodes",
          [&] {
              // Every user node overwritten with bytes that name no file offset.
@@ -256,7 +259,7 @@ TEST_F(FaultRunTest, FailuresAreToldApart) {
             files.ShortWrites = false;
             files.FailOpenOf.clear();
             EXPECT_EQ(lex::JobState::Failed, state);
-            EXPECT_EQ(fault.text ? fault.text : job.heldText, lastText);
+            EXPECT_EQ(fault.text == 0 ? job.heldText : fault.text < 0 ? job.refusedText : fault.text, lastText);
             EXPECT_EQ(0, files.OpenCount());
         }
     }
