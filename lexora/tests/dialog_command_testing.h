@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/settings/settings.h"
+#include "core/ui/dictionary_program.h"
 #include "winlib/dialog.h"
 #include "winlib/testing.h"
 #include "winlib/text.h"
@@ -119,8 +120,15 @@ public:
     ~ClippedTextsWalk() {
         for (const std::string& text : clipped_) ADD_FAILURE() << "clipped: " << text;
     }
-    // The UI language of the dialogs checked from now on.
-    void SetLanguage(int language) { language_ = language; }
+    // The UI language of the dialogs checked from now on, in `program` as
+    // after a restart in it: its texts and the names and titles of the fixed
+    // language pairs.
+    void SetLanguage(int language, lex::DictionaryProgramState& program) {
+        language_ = language;
+        program.Texts.SetUiLanguage(language);
+        lex::LoadFixedPairNames([&program](int id) { return std::string(program.Texts.LoadText(id)); },
+                                program.Config);
+    }
     void Check(wl::Dialog& d, const char* name) {
         for (const std::wstring& text : wl::testing::ClippedTexts(d.Handle()))
             clipped_.push_back(std::to_string(language_) + " " + name + ": " + wl::FromWide(text, CP_UTF8));
