@@ -403,8 +403,9 @@ TEST_F(Lexbulk, EveryDialogShowsEveryTextWholeInEveryLanguage) {
     ClippedTextsWalk walk;
     // The job's closing message: checked, answered, and its dialog closed.
     auto message = [&](const char* name) {
-        return [&walk, name](wl::Dialog& box) {
+        return [this, &walk, name](wl::Dialog& box) {
             walk.Check(box, name);
+            walk.CheckEveryText(box, name, IDC_MESSAGE_TEXT, program_->Texts);
             HWND owner = ::GetParent(box.Handle());
             ClickButton(box.Handle(), IDOK);
             ::PostMessageW(owner, WM_COMMAND, IDCANCEL, 0);

@@ -133,6 +133,23 @@ public:
         for (const std::wstring& text : wl::testing::ClippedTexts(d.Handle()))
             clipped_.push_back(std::to_string(language_) + " " + name + ": " + wl::FromWide(text, CP_UTF8));
     }
+    // Checks the text area `control` of a message or question box with every
+    // text of the string table in turn, so that no message can come cut
+    // whatever its text; then gives the box its own text back.
+    void CheckEveryText(wl::Dialog& d, const char* name, int control, lex::TextLoader& texts) {
+        const std::string own = d.GetItemText(control);
+        const std::wstring prefix = std::to_wstring(control) + L" ";
+        for (int id : lex::kEveryTextId) {
+            const std::string text = texts.LoadText(id);
+            if (text.find('\t') != std::string::npos) continue;  // a menu item with its key, never a message
+            d.SetItemText(control, text);
+            for (const std::wstring& text : wl::testing::ClippedTexts(d.Handle()))
+                if (text.rfind(prefix, 0) == 0)
+                    clipped_.push_back(std::to_string(language_) + " " + name + " " + std::to_string(id) + ": " +
+                                       wl::FromWide(text, CP_UTF8));
+        }
+        d.SetItemText(control, own);
+    }
     // Checks the dialog and cancels it.
     std::function<void(wl::Dialog&)> Plain(const char* name) {
         return [this, name](wl::Dialog& d) {

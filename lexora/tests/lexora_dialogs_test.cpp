@@ -276,6 +276,7 @@ TEST_F(Dialogs, EveryDialogShowsEveryTextWholeInEveryLanguage) {
         {CM_ABOUT, "about", walk.WithInner("about", IDC_ABOUT_LICENCE, "licence", IDOK, IDOK)},
         {CM_UTILITY, "message", [&](wl::Dialog& d) {
              walk.Check(d, "message");
+             walk.CheckEveryText(d, "message", IDC_MESSAGE_TEXT, program_->Texts);
              ClickButton(d.Handle(), IDC_MESSAGE_OK);
          }},
         {CM_GERMAN, "", nullptr},
@@ -322,6 +323,7 @@ TEST_F(Dialogs, EveryDialogShowsEveryTextWholeInEveryLanguage) {
         // The longest question.
         Next([&](wl::Dialog& d) {
             walk.Check(d, "question");
+            walk.CheckEveryText(d, "question", IDC_QUESTION_TEXT, program_->Texts);
             ClickButton(d.Handle(), IDC_QUESTION_NO);
         });
         EXPECT_FALSE(AskYesNo(*program_, app_->Frame(), lex::kTextModificationCaption, lex::kTextRestartQuestion));
