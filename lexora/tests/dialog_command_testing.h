@@ -143,10 +143,10 @@ public:
             const std::string text = texts.LoadText(id);
             if (text.find('\t') != std::string::npos) continue;  // a menu item with its key, never a message
             d.SetItemText(control, text);
-            for (const std::wstring& text : wl::testing::ClippedTexts(d.Handle()))
-                if (text.rfind(prefix, 0) == 0)
+            for (const std::wstring& cut : wl::testing::ClippedTexts(d.Handle()))
+                if (cut.rfind(prefix, 0) == 0)
                     clipped_.push_back(std::to_string(language_) + " " + name + " " + std::to_string(id) + ": " +
-                                       wl::FromWide(text, CP_UTF8));
+                                       wl::FromWide(cut, CP_UTF8));
         }
         d.SetItemText(control, own);
     }
