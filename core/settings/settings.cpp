@@ -303,6 +303,14 @@ void LoadUiLanguage(const SettingsFile& file, ProgramSettings& settings) {
     settings.UiLanguage = file.ReadUiLanguage();
 }
 
+void LoadFixedPairNames(const UiTextFunction& uiText, ProgramSettings& settings) {
+    for (int slot = 0; slot < 2 * kFixedPairs; ++slot) {
+        settings.OriginalNames[slot] = uiText(OriginalNameTextId(slot));
+        settings.TranslationNames[slot] = uiText(TranslationNameTextId(slot));
+        settings.DictionaryTitles[slot] = uiText(DictionaryTitleTextId(slot));
+    }
+}
+
 void LoadAtStart(const SettingsFile& file, FileSystem& files, const UiTextFunction& uiText, ProgramSettings& settings) {
     DictionarySettings& dictionary = settings.Dictionary;
 
@@ -320,13 +328,9 @@ void LoadAtStart(const SettingsFile& file, FileSystem& files, const UiTextFuncti
             settings.OriginalNames[slot] = file.ReadText(Setting::OriginalName, pair, direction);
             settings.TranslationNames[slot] = file.ReadText(Setting::TranslationName, pair, direction);
             settings.DictionaryTitles[slot] = file.ReadText(Setting::DictionaryTitle, pair, direction);
-            if (pair < kFixedPairs && uiText) {
-                settings.OriginalNames[slot] = uiText(OriginalNameTextId(slot));
-                settings.TranslationNames[slot] = uiText(TranslationNameTextId(slot));
-                settings.DictionaryTitles[slot] = uiText(DictionaryTitleTextId(slot));
-            }
         }
     }
+    if (uiText) LoadFixedPairNames(uiText, settings);
     FillSlotPaths(dictionary, settings.CdFolder, settings.DiskFolder);
 
     settings.ConfigFlags.ConfirmExit = file.ReadInt(Setting::ConfirmExit) != 0;

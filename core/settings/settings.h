@@ -223,4 +223,7 @@ void LoadUiLanguage(const SettingsFile& file, ProgramSettings& settings);
 void LoadAtStart(const SettingsFile& file, FileSystem& files, const UiTextFunction& uiText,
                  ProgramSettings& settings);
 
+// The names and titles of the fixed pairs 0..5 in the UI language of uiText.
+void LoadFixedPairNames(const UiTextFunction& uiText, ProgramSettings& settings);
+
 }  // namespace lex

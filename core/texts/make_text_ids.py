@@ -6,7 +6,8 @@
 IDS_FILE (required_ids.txt) gives each base id its name; the English text of
 ENGLISH_FOLDER follows each name as a comment. In C++ the names are constexpr
 ints in namespace lex; a resource script (RC_INVOKED) gets them as macros of
-the same names, so one name serves the code, the resources and the tests.
+the same names, so one name serves the code, the resources and the tests;
+the code also gets kEveryTextId, the array of every base id.
 The file is rewritten only when its content changes.
 """
 
@@ -31,7 +32,9 @@ def header(ids, english, source, namespace="lex"):
     for base, name in ids:
         comment = texttable.rc_string(english[base]) if base in english else "(no English text)"
         lines.append(f"constexpr int {name.ljust(width)} = {base};  // {comment}")
-    lines += ["", f"}}  // namespace {namespace}", "#endif"]
+    lines += ["", "// Every base id above, in the order of the ids file.", "constexpr int kEveryTextId[] = {"]
+    lines += [f"    {name}," for _, name in ids]
+    lines += ["};", "", f"}}  // namespace {namespace}", "#endif"]
     return "\n".join(lines) + "\n"
 
 

@@ -468,8 +468,9 @@ TEST_F(Lexbulk, EveryDialogShowsEveryTextWholeInEveryLanguage) {
     ClippedTextsWalk walk;
     // The job's closing message: checked, answered, and its dialog closed.
     auto message = [&](const char* name) {
-        return [&walk, name](wl::Dialog& box) {
+        return [this, &walk, name](wl::Dialog& box) {
             walk.Check(box, name);
+            walk.CheckEveryText(box, name, IDC_MESSAGE_TEXT, program_->Texts);
             HWND owner = ::GetParent(box.Handle());
             ClickButton(box.Handle(), IDOK);
             ::PostMessageW(owner, WM_COMMAND, IDCANCEL, 0);
@@ -493,10 +494,8 @@ TEST_F(Lexbulk, EveryDialogShowsEveryTextWholeInEveryLanguage) {
     };
     const UINT startCodePage = wl::Window::DefaultCodePage();
     for (int language = 0; language < 9; ++language) {
-        walk.SetLanguage(language);
-        // The texts of that language and their code page, as after a restart in it.
-        program_->Texts.SetUiLanguage(language);
-        wl::Window::SetDefaultCodePage(program_->UiCodePage());
+        walk.SetLanguage(language, *program_);
+        wl::Window::SetDefaultCodePage(program_->UiCodePage());  // the code page of its texts
         for (const Step& step : steps) {
             SCOPED_TRACE(testing::Message() << language << " " << step.name);
             EXPECT_TRUE(FrameCommand(FrameHandle(), step.command, step.act)) << language << " " << step.name;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/settings/settings.h"
+#include "core/ui/dictionary_program.h"
 #include "winlib/dialog.h"
 #include "winlib/testing.h"
 #include "winlib/text.h"
@@ -119,11 +120,35 @@ public:
     ~ClippedTextsWalk() {
         for (const std::string& text : clipped_) ADD_FAILURE() << "clipped: " << text;
     }
-    // The UI language of the dialogs checked from now on.
-    void SetLanguage(int language) { language_ = language; }
+    // The UI language of the dialogs checked from now on, in `program` as
+    // after a restart in it: its texts and the names and titles of the fixed
+    // language pairs.
+    void SetLanguage(int language, lex::DictionaryProgramState& program) {
+        language_ = language;
+        program.Texts.SetUiLanguage(language);
+        lex::LoadFixedPairNames([&program](int id) { return std::string(program.Texts.LoadText(id)); },
+                                program.Config);
+    }
     void Check(wl::Dialog& d, const char* name) {
         for (const std::wstring& text : wl::testing::ClippedTexts(d.Handle()))
             clipped_.push_back(std::to_string(language_) + " " + name + ": " + wl::FromWide(text, CP_UTF8));
+    }
+    // Checks the text area `control` of a message or question box with every
+    // text of the string table in turn, so that no message can come cut
+    // whatever its text; then gives the box its own text back.
+    void CheckEveryText(wl::Dialog& d, const char* name, int control, lex::TextLoader& texts) {
+        const std::string own = d.GetItemText(control);
+        const std::wstring prefix = std::to_wstring(control) + L" ";
+        for (int id : lex::kEveryTextId) {
+            const std::string text = texts.LoadText(id);
+            if (text.find('\t') != std::string::npos) continue;  // a menu item with its key, never a message
+            d.SetItemText(control, text);
+            for (const std::wstring& cut : wl::testing::ClippedTexts(d.Handle()))
+                if (cut.rfind(prefix, 0) == 0)
+                    clipped_.push_back(std::to_string(language_) + " " + name + " " + std::to_string(id) + ": " +
+                                       wl::FromWide(cut, CP_UTF8));
+        }
+        d.SetItemText(control, own);
     }
     // Checks the dialog and cancels it.
     std::function<void(wl::Dialog&)> Plain(const char* name) {

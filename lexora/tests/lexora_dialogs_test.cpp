@@ -20,14 +20,17 @@
 #include "frame_fixture.h"
 #include "lexora/src/lexora_ids.h"
 #include "lexora/src/messages.h"
+#include "lexora/src/tools_ids.h"
 #include "test_data.h"
 #include "winlib/common_dialogs.h"
 #include "winlib/testing.h"
+#include "winlib/testing/dialog_script.h"
 #include "winlib/text.h"
 
 using namespace lexora;
 using namespace lexora_test;
 using wl::testing::ClickButton;
+using wl::testing::DialogScript;
 
 namespace {
 
@@ -228,8 +231,9 @@ TEST_F(Dialogs, ConfigurationShowsEveryTextWholeInEveryLanguage) {
 }
 
 // Every dialog that lexora opens, those that open from inside another and
-// the message and question boxes included, shows every text whole in every
-// UI language.
+// the message and question boxes (a search's hit included), shows every text
+// whole in every UI language: its caption, its labels and buttons, and the
+// items of its lists, the titles of the language pairs in that language.
 TEST_F(Dialogs, EveryDialogShowsEveryTextWholeInEveryLanguage) {
     Open(0);
     starts_.Install();
@@ -259,7 +263,6 @@ TEST_F(Dialogs, EveryDialogShowsEveryTextWholeInEveryLanguage) {
              });
              ClickButton(d.Handle(), IDOK);
          }},
-        {CM_LOCATE, "search", walk.Plain("search")},
         {CM_KEYBOARD_CONFIG, "keyboard", walk.Plain("keyboard")},
         {CM_SORTING_SETUP, "sort order", walk.Plain("sort order")},
         {CM_OTHER_LANGUAGES, "languages", walk.Plain("languages")},
@@ -273,6 +276,7 @@ TEST_F(Dialogs, EveryDialogShowsEveryTextWholeInEveryLanguage) {
         {CM_ABOUT, "about", walk.WithInner("about", IDC_ABOUT_LICENCE, "licence", IDOK, IDOK)},
         {CM_UTILITY, "message", [&](wl::Dialog& d) {
              walk.Check(d, "message");
+             walk.CheckEveryText(d, "message", IDC_MESSAGE_TEXT, program_->Texts);
              ClickButton(d.Handle(), IDC_MESSAGE_OK);
          }},
         {CM_GERMAN, "", nullptr},
@@ -280,8 +284,7 @@ TEST_F(Dialogs, EveryDialogShowsEveryTextWholeInEveryLanguage) {
         {CM_ENGLISH, "", nullptr},
     };
     for (int language = 0; language < 9; ++language) {
-        walk.SetLanguage(language);
-        program_->Texts.SetUiLanguage(language);  // the texts of that language, as after a restart in it
+        walk.SetLanguage(language, *program_);
         for (const Step& step : steps) {
             if (!step.act) {
                 ::SendMessageW(FrameHandle(), WM_COMMAND, step.command, 0);
@@ -294,9 +297,33 @@ TEST_F(Dialogs, EveryDialogShowsEveryTextWholeInEveryLanguage) {
             ::SendMessageW(translation, EM_SETSEL, 0, 3);
             EXPECT_TRUE(Command(step.command, step.act)) << language << " " << step.name;
         }
+        // A search to its first hit and the question there (No ends it), then
+        // the continued search, which goes on by itself, to its next hit.
+        struct Search {
+            unsigned command;
+            const char* name;
+        } searches[] = {{CM_LOCATE, "search"}, {CM_LOCATE_NEXT, "continue search"}};
+        for (const Search& search : searches) {
+            DialogScript script;
+            script.Then([&](wl::Dialog& d) {
+                walk.Check(d, search.name);
+                if (search.command == CM_LOCATE_NEXT) return;
+                ::SetDlgItemTextW(d.Handle(), IDC_SEARCH_TEXT, L"do");
+                ClickButton(d.Handle(), IDOK);
+            });
+            script.Then([&](wl::Dialog& q) {
+                walk.Check(q, "search hit");
+                ClickButton(q.Handle(), IDC_QUESTION_NO);
+            });
+            script.Arm();
+            ::SendMessageW(FrameHandle(), WM_COMMAND, search.command, 0);
+            wl::Dialog::SetTestHook(nullptr);
+            EXPECT_TRUE(script.Done()) << language << " " << search.name;
+        }
         // The longest question.
         Next([&](wl::Dialog& d) {
             walk.Check(d, "question");
+            walk.CheckEveryText(d, "question", IDC_QUESTION_TEXT, program_->Texts);
             ClickButton(d.Handle(), IDC_QUESTION_NO);
         });
         EXPECT_FALSE(AskYesNo(*program_, app_->Frame(), lex::kTextModificationCaption, lex::kTextRestartQuestion));

@@ -165,6 +165,37 @@ void ItemList::SetItemHeight(int index, int height) {
     Send(ListMessages().ItemHeight, static_cast<WPARAM>(index), MAKELPARAM(height, 0));
 }
 
+int ListBox::AddString(const std::string& text) {
+    const int item = ItemList::AddString(text);
+    if (item >= 0) MakeRoomFor(text);
+    return item;
+}
+
+int ListBox::InsertString(const std::string& text, int index) {
+    const int item = ItemList::InsertString(text, index);
+    if (item >= 0) MakeRoomFor(text);
+    return item;
+}
+
+void ListBox::ClearList() {
+    ItemList::ClearList();
+    Send(LB_SETHORIZONTALEXTENT, 0);
+}
+
+void ListBox::MakeRoomFor(const std::string& text) {
+    const std::wstring wide = ToWide(text, CodePage());
+    HDC dc = GetDC(Handle());
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(Send(WM_GETFONT)));
+    RECT r = {0, 0, 0, 0};
+    DrawTextW(dc, wide.c_str(), static_cast<int>(wide.size()), &r, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    SelectObject(dc, old);
+    ReleaseDC(Handle(), dc);
+    // The item's text is drawn a little inside the list's edges.
+    constexpr int kItemMargins = 6;
+    const LRESULT extent = r.right + kItemMargins;
+    if (extent > Send(LB_GETHORIZONTALEXTENT)) Send(LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(extent));
+}
+
 void ListBox::SetSel(int index, bool selected) {
     Send(LB_SETSEL, selected ? TRUE : FALSE, static_cast<LPARAM>(index));
 }

@@ -76,50 +76,124 @@ bool Fits(HDC dc, const std::wstring& text, int width, int height, UINT flags) {
     return r.right <= width && r.bottom <= height;
 }
 
-bool ShowsWhole(HWND control, HDC dc) {
+// The texts of the items of a list box or a combo box.
+std::vector<std::wstring> ItemTexts(HWND control, bool combo) {
+    const UINT countMessage = combo ? CB_GETCOUNT : LB_GETCOUNT;
+    const UINT lengthMessage = combo ? CB_GETLBTEXTLEN : LB_GETTEXTLEN;
+    const UINT textMessage = combo ? CB_GETLBTEXT : LB_GETTEXT;
+    std::vector<std::wstring> items;
+    const int count = static_cast<int>(SendMessageW(control, countMessage, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        const LRESULT length = SendMessageW(control, lengthMessage, i, 0);
+        if (length < 0) continue;
+        std::wstring item(static_cast<size_t>(length) + 1, L'\0');
+        const LRESULT got = SendMessageW(control, textMessage, i, reinterpret_cast<LPARAM>(&item[0]));
+        item.resize(got < 0 ? 0 : static_cast<size_t>(got));
+        items.push_back(item);
+    }
+    return items;
+}
+
+// The first item of `items` that is wider than `width`, or an empty text.
+std::wstring WiderItem(HDC dc, const std::vector<std::wstring>& items, int width, int height) {
+    for (const std::wstring& item : items)
+        if (!Fits(dc, item, width, height, DT_SINGLELINE | DT_NOPREFIX)) return item;
+    return {};
+}
+
+// Empty when the text of `control` shows whole; otherwise the text that is cut.
+std::wstring CutText(HWND control, HDC dc) {
     wchar_t name[32] = {};
     GetClassNameW(control, name, 32);
-    const std::wstring kind = name;
     const LONG style = GetWindowLongW(control, GWL_STYLE);
     RECT client;
     GetClientRect(control, &client);
     const std::wstring text = WideText(control);
     const UINT prefix = (style & SS_NOPREFIX) ? DT_NOPREFIX : 0;
     if (_wcsicmp(name, L"Static") == 0) {
-        if ((style & SS_TYPEMASK) > SS_RIGHT) return true;  // icons, frames, pictures
-        return text.empty() || Fits(dc, text, client.right, client.bottom, DT_WORDBREAK | DT_EXPANDTABS | prefix);
+        if ((style & SS_TYPEMASK) > SS_RIGHT) return {};  // icons, frames, pictures
+        if (text.empty() || Fits(dc, text, client.right, client.bottom, DT_WORDBREAK | DT_EXPANDTABS | prefix))
+            return {};
+        return text;
     }
     if (_wcsicmp(name, L"Button") == 0) {
         const LONG type = style & BS_TYPEMASK;
-        if (type == BS_GROUPBOX || text.empty()) return true;
+        if (type == BS_GROUPBOX || text.empty()) return {};
         const bool box = type == BS_CHECKBOX || type == BS_AUTOCHECKBOX || type == BS_3STATE ||
                          type == BS_AUTO3STATE || type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON;
         // The box and its gap, or the push button's edges and focus frame.
         const int margin = box ? GetSystemMetrics(SM_CXMENUCHECK) + 8 : 10;
-        return Fits(dc, text, client.right - margin, client.bottom, DT_SINGLELINE);
+        return Fits(dc, text, client.right - margin, client.bottom, DT_SINGLELINE) ? std::wstring() : text;
     }
     if (_wcsicmp(name, L"ComboBox") == 0) {
         const int width = client.right - GetSystemMetrics(SM_CXVSCROLL) - 6;
-        const int count = static_cast<int>(SendMessageW(control, CB_GETCOUNT, 0, 0));
-        for (int i = 0; i < count; ++i) {
-            std::wstring item(static_cast<size_t>(SendMessageW(control, CB_GETLBTEXTLEN, i, 0)) + 1, L'\0');
-            item.resize(static_cast<size_t>(SendMessageW(control, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(&item[0]))));
-            if (!Fits(dc, item, width, client.bottom, DT_SINGLELINE | DT_NOPREFIX)) return false;
-        }
+        return WiderItem(dc, ItemTexts(control, true), width, client.bottom);
     }
-    return true;
+    if (_wcsicmp(name, L"ListBox") == 0) {
+        // An owner-drawn list without strings draws what it knows itself.
+        if ((style & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) && !(style & LBS_HASSTRINGS)) return {};
+        // A horizontal scroll bar (which shows only while the extent is wider
+        // than the list) brings the rest of the extent into view.
+        int width = client.right;
+        if (style & WS_HSCROLL) {
+            const int extent = static_cast<int>(SendMessageW(control, LB_GETHORIZONTALEXTENT, 0, 0));
+            if (extent > width) width = extent;
+        }
+        // The item's text starts a little right of the list's edge.
+        return WiderItem(dc, ItemTexts(control, false), width - 4, client.bottom);
+    }
+    return {};
+}
+
+// Whether the caption of `window` fits the caption bar left of its buttons,
+// drawn in the caption font of the system.
+bool CaptionShowsWhole(HWND window) {
+    const LONG style = GetWindowLongW(window, GWL_STYLE);
+    const LONG exStyle = GetWindowLongW(window, GWL_EXSTYLE);
+    const std::wstring text = WideText(window);
+    if ((style & WS_CAPTION) != WS_CAPTION || text.empty()) return true;
+    // The caption bar spans the client area's width between the two sides of the frame.
+    RECT client;
+    GetClientRect(window, &client);
+    int room = client.right;
+    if (style & WS_VSCROLL) room += GetSystemMetrics(SM_CXVSCROLL);
+    int buttons = 0;
+    if (style & WS_SYSMENU) {
+        buttons = 1;  // the close box
+        if (style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX))
+            buttons += 2;
+        else if (exStyle & WS_EX_CONTEXTHELP)
+            buttons += 1;
+        if (!(exStyle & WS_EX_DLGMODALFRAME)) buttons += 1;  // the window's icon on the left
+    }
+    const int width = (exStyle & WS_EX_TOOLWINDOW) ? GetSystemMetrics(SM_CXSMSIZE) : GetSystemMetrics(SM_CXSIZE);
+    // A few pixels of gap before the text and between the text and the buttons.
+    room -= buttons * width + 8;
+    NONCLIENTMETRICSW metrics = {};
+    metrics.cbSize = sizeof metrics;
+    if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) return true;
+    HFONT font = CreateFontIndirectW((exStyle & WS_EX_TOOLWINDOW) ? &metrics.lfSmCaptionFont : &metrics.lfCaptionFont);
+    HDC dc = GetDC(window);
+    HGDIOBJ old = SelectObject(dc, font);
+    const bool fits = Fits(dc, text, room, GetSystemMetrics(SM_CYCAPTION), DT_SINGLELINE | DT_NOPREFIX);
+    SelectObject(dc, old);
+    ReleaseDC(window, dc);
+    DeleteObject(font);
+    return fits;
 }
 
 }  // namespace
 
 std::vector<std::wstring> ClippedTexts(HWND dialog) {
     std::vector<std::wstring> clipped;
+    if (!CaptionShowsWhole(dialog)) clipped.push_back(L"caption " + WideText(dialog));
     for (HWND c = GetWindow(dialog, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
         if (!IsWindowVisible(c)) continue;
         HDC dc = GetDC(c);
         HFONT font = reinterpret_cast<HFONT>(SendMessageW(c, WM_GETFONT, 0, 0));
         HGDIOBJ old = SelectObject(dc, font ? static_cast<HGDIOBJ>(font) : GetStockObject(SYSTEM_FONT));
-        if (!ShowsWhole(c, dc)) clipped.push_back(std::to_wstring(GetDlgCtrlID(c)) + L" " + WideText(c));
+        const std::wstring cut = CutText(c, dc);
+        if (!cut.empty()) clipped.push_back(std::to_wstring(GetDlgCtrlID(c)) + L" " + cut);
         SelectObject(dc, old);
         ReleaseDC(c, dc);
     }
@@ -134,12 +208,7 @@ std::vector<std::wstring> TextsWithMissingLetters(HWND dialog) {
         GetClassNameW(c, name, 32);
         std::vector<std::wstring> texts;
         if (_wcsicmp(name, L"ComboBox") == 0) {
-            const int count = static_cast<int>(SendMessageW(c, CB_GETCOUNT, 0, 0));
-            for (int i = 0; i < count; ++i) {
-                std::wstring item(static_cast<size_t>(SendMessageW(c, CB_GETLBTEXTLEN, i, 0)) + 1, L'\0');
-                item.resize(static_cast<size_t>(SendMessageW(c, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(&item[0]))));
-                texts.push_back(item);
-            }
+            texts = ItemTexts(c, true);
         } else if (_wcsicmp(name, L"Static") == 0) {
             if ((GetWindowLongW(c, GWL_STYLE) & SS_TYPEMASK) <= SS_RIGHT) texts.push_back(WideText(c));  // no icon
         } else if (_wcsicmp(name, L"Button") == 0 || _wcsicmp(name, L"Edit") == 0) {

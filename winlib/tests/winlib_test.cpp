@@ -161,30 +161,58 @@ TEST(Dialog, ItemTextsComeFromTheLookupInTheDialogsCodePage) {
     EXPECT_EQ(asked, (std::vector<int>{20, 21, 22, 20}));
 }
 
-// The helper that layout tests rely on: a label or button text longer than
-// its control is reported, a short one is not.
-TEST(Testing, ClippedTextsOfLabelsAndButtons) {
+// The helper that layout tests rely on: a caption, label or button text or a
+// list item longer than its room is reported, a short one is not; a list's
+// horizontal scroll bar makes room for as much as its extent.
+TEST(Testing, ClippedTextsOfLabelsButtonsCaptionsAndListItems) {
+    constexpr int kCaption = 0;
     struct Case {
         int id;
         const wchar_t* text;
+        int extent;  // of the list, with a horizontal scroll bar when not 0
         bool clipped;
     };
     const Case cases[] = {
-        {IDC_TEST_STATIC, L"Short", false},
-        {IDC_TEST_STATIC, L"Path to the Supplemented Vocabulary Files", true},  // a second line, cut off
-        {IDC_TEST_STATIC, L"Pathtothesupplementedvocabularyfiles", true},       // one word, too wide
-        {IDC_TEST_BUTTON, L"x", false},
-        {IDC_TEST_BUTTON, L"&Browse for it...", true},
+        {IDC_TEST_STATIC, L"Short", 0, false},
+        {IDC_TEST_STATIC, L"Path to the Supplemented Vocabulary Files", 0, true},  // a second line, cut off
+        {IDC_TEST_STATIC, L"Pathtothesupplementedvocabularyfiles", 0, true},       // one word, too wide
+        {IDC_TEST_BUTTON, L"x", 0, false},
+        {IDC_TEST_BUTTON, L"&Browse for it...", 0, true},
+        {kCaption, L"Keyboard Configuration", 0, false},
+        {kCaption, L"Existing Entry and/or its Translation Edit/Correction into Both Part of the Dictionary", 0,
+         true},
+        {IDC_TEST_LIST, L"Czech-German", 0, false},
+        {IDC_TEST_LIST, L"Dictionary French-Czech of the user", 0, true},
+        {IDC_TEST_LIST, L"Dictionary French-Czech of the user", 400, false},
+        {IDC_TEST_LIST, L"Dictionary French-Czech of the user", 100, true},  // the extent too short
     };
     for (const Case& c : cases) {
         wl::Dialog dlg(nullptr, IDD_TEST);
         std::vector<std::wstring> clipped;
         ExecuteWith(dlg, [&](wl::Dialog& d) {
-            SetDlgItemTextW(d.Handle(), c.id, c.text);
+            HWND list = GetDlgItem(d.Handle(), IDC_TEST_LIST);
+            if (c.id == kCaption) {
+                SetWindowTextW(d.Handle(), c.text);
+            } else if (c.id == IDC_TEST_LIST) {
+                if (c.extent) {  // the same list with a horizontal scroll bar in its place
+                    RECT r;
+                    GetWindowRect(list, &r);
+                    MapWindowPoints(nullptr, d.Handle(), reinterpret_cast<POINT*>(&r), 2);
+                    DestroyWindow(list);
+                    list = CreateWindowExW(WS_EX_CLIENTEDGE, L"ListBox", L"", WS_CHILD | WS_VISIBLE | WS_VSCROLL |
+                                           WS_HSCROLL | LBS_HASSTRINGS, r.left, r.top, r.right - r.left,
+                                           r.bottom - r.top, d.Handle(), nullptr, nullptr, nullptr);
+                    SendMessageW(list, WM_SETFONT, SendMessageW(d.Handle(), WM_GETFONT, 0, 0), 0);
+                    SendMessageW(list, LB_SETHORIZONTALEXTENT, c.extent, 0);
+                }
+                SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(c.text));
+            } else {
+                SetDlgItemTextW(d.Handle(), c.id, c.text);
+            }
             clipped = wl::testing::ClippedTexts(d.Handle());
             d.CloseWindow(IDOK);
         });
-        EXPECT_EQ(clipped.size(), c.clipped ? 1u : 0u) << c.id << " " << c.clipped;
+        EXPECT_EQ(clipped.size(), c.clipped ? 1u : 0u) << c.id << " " << wl::FromWide(c.text, CP_UTF8);
     }
 }
 

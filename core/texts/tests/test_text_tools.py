@@ -212,6 +212,7 @@ class TextIdsTest(unittest.TestCase):
         self.assertIn("#define kTextRestartQuestion 10900\n", rc)
         self.assertIn("namespace lex {", cpp)
         self.assertRegex(cpp, r'constexpr int kTextOk +  *= 10200;  // "&OK"\n')
+        self.assertIn("constexpr int kEveryTextId[] = {\n    kTextOk,\n    kTextRestartQuestion,\n};", cpp)
         # The comment never ends in a backslash that would swallow the next line.
         self.assertRegex(cpp, r'= 10900;  // "Run\\n""again""\\\\"\n')
 

@@ -106,9 +106,16 @@ protected:
     virtual const Messages& ListMessages() const = 0;
 };
 
+// A list box keeps its horizontal extent as wide as the widest item added
+// through it: one made with a horizontal scroll bar (WS_HSCROLL) shows the
+// bar when an item is wider than the list, and scrolls every item into view
+// whole.
 class ListBox : public ItemList {
 public:
     using ItemList::ItemList;
+    int AddString(const std::string& text) override;
+    int InsertString(const std::string& text, int index) override;
+    void ClearList() override;
     // Multiple-selection lists: selects or deselects item `index` (an index
     // without an item changes nothing), and whether the item is selected.
     void SetSel(int index, bool selected);
@@ -116,6 +123,9 @@ public:
 protected:
     const wchar_t* ClassName() const override { return L"LISTBOX"; }
     const Messages& ListMessages() const override;
+private:
+    // Widens the horizontal extent to an item of `text`.
+    void MakeRoomFor(const std::string& text);
 };
 
 class ComboBox : public ItemList {

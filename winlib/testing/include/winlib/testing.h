@@ -32,10 +32,13 @@ void PostKey(HWND target, UINT vk);
 void PumpMessages();
 // The text of a window or control as the W functions give it.
 std::wstring WideText(HWND hwnd);
-// The texts of the visible controls of `dialog` that do not show whole in
-// their control's font and size: labels (static texts, word-wrapped as they
+// The texts of `dialog` that do not show whole: its caption (as "caption
+// <text>"), measured in the system's caption font against the caption bar
+// left of its buttons, and the texts of its visible controls in their font
+// and size (as "<id> <text>"): labels (static texts, word-wrapped as they
 // draw), check boxes, radio buttons and push buttons, and the items of combo
-// boxes. Empty when every text shows whole.
+// boxes and list boxes (a list box with a horizontal scroll bar shows as
+// much as its horizontal extent). Empty when every text shows whole.
 std::vector<std::wstring> ClippedTexts(HWND dialog);
 // The texts of the visible controls of `dialog` (labels, buttons, edits and
 // the items of combo boxes) whose font does not draw every letter of them
