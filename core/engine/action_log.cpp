@@ -193,14 +193,15 @@ bool CanTakeBack(const ActionRecord& rec, const RecordData& d, bool noted) {
 }
 
 // Takes back what the files hold of the record's change, as an Undo would
-// (the word count aside): the translation's flag goes back; a new node that
-// is linked from one side only is unlinked again, and a node that is not in
-// the list, or kept alive by this translation alone, is marked deleted with
-// its translation (archive save, export and search read the nodes in file
+// (the word count aside): the translation's flag goes back; a new node
+// (`newNode`: the add's note says so) is unlinked again, the one after it
+// first, as is a node linked from one side only; a node that is not in the
+// list, or kept alive by this translation alone, is marked deleted with its
+// translation (archive save, export and search read the nodes in file
 // order). 1 done; 0 when the files are damaged (nothing written); -1 on a
 // write failure.
 int TakeBack(EngineContext& ctx, FileHandle nodes, FileHandle userTr, const ActionRecord& rec,
-             const RecordData& d, bool noted) {
+             const RecordData& d, bool noted, bool newNode) {
     if (!CanTakeBack(rec, d, noted)) return 0;
     const bool added = rec.Action == kActionAdded;
     if (!d.TranslationWhole || (added && !d.NodeWhole)) return 1;
@@ -214,12 +215,18 @@ int TakeBack(EngineContext& ctx, FileHandle nodes, FileHandle userTr, const Acti
     }
     if (!added) return 1;
     const NodeLinks links = LinksOf(rec, d);
-    if (links == NodeLinks::kFromPrevious) {
+    const bool unlink = links == NodeLinks::kFromPrevious || (links == NodeLinks::kLinked && newNode);
+    if (links == NodeLinks::kLinked && newNode) {
+        WordNode q = d.Next;
+        q.Previous = d.Node.Previous;
+        if (!WriteNodeRecord(ctx, nodes, d.Node.Next, q)) return -1;
+    }
+    if (unlink) {
         WordNode p = d.Prev;
         p.Next = d.Node.Next;
         if (!WriteNodeRecord(ctx, nodes, d.Node.Previous, p)) return -1;
     }
-    const bool alone = links != NodeLinks::kLinked || (d.Reachable && !d.OtherLive);
+    const bool alone = links != NodeLinks::kLinked || unlink || (d.Reachable && !d.OtherLive);
     if (alone && !d.Node.Deleted()) {
         WordNode node = d.Node;
         node.Flags |= kFlagDeleted;
@@ -470,16 +477,16 @@ bool SettleLog(EngineContext& ctx, FileHandle h, LogCounts& c) {
         if (r == 1) r = LookAtRecord(ctx, rec, d, true);
         if (r < 0) return false;
         if (r == 0) break;
+        const bool newNode = noted && note.Translation != 0;
         const bool newKey = noted && note.Translation > 0 && !keyPlaced;
-        if (InEffect(rec, d)) {
+        // A new word is kept once its key record is in place: its last write.
+        if (InEffect(rec, d) && !newKey) {
             const bool mend = (rec.Action == kActionDeleted && FlagsAfterChain(rec, d, false) != d.Node.Flags) ||
-                              (noted && CountAfter(note, d, delta, true) != d.Count) || newKey;
+                              (noted && CountAfter(note, d, delta, true) != d.Count);
             if (mend && !MendRecord(ctx, rec, [&](RecordFiles& f, const RecordData& now) {
                     if (rec.Action == kActionDeleted && MatchNodeToChain(ctx, f.Nodes, rec, now, false) != 1)
                         return -1;
                     if (noted && SetCount(ctx, f.UserTr, now, CountAfter(note, now, delta, true)) != 1) return -1;
-                    if (newKey && (f.Keys() == kNoFile || TakeBackKeyShift(ctx, f.Keys(), note.Translation) < 0))
-                        return -1;
                     return 1;
                 }))
                 return false;
@@ -489,7 +496,7 @@ bool SettleLog(EngineContext& ctx, FileHandle h, LogCounts& c) {
         // damaged: left as they are.
         if (!CanTakeBack(rec, d, noted)) break;
         if (!MendRecord(ctx, rec, [&](RecordFiles& f, const RecordData& now) {
-                const int taken = TakeBack(ctx, f.Nodes, f.UserTr, rec, now, noted);
+                const int taken = TakeBack(ctx, f.Nodes, f.UserTr, rec, now, noted, newNode);
                 if (taken != 1) return taken;
                 if (noted && SetCount(ctx, f.UserTr, now, CountAfter(note, now, delta, false)) != 1) return -1;
                 if (newKey && (f.Keys() == kNoFile || TakeBackKeyShift(ctx, f.Keys(), note.Translation) < 0))
@@ -500,9 +507,18 @@ bool SettleLog(EngineContext& ctx, FileHandle h, LogCounts& c) {
         c.Written -= 1;
         c.State.Node = c.Written;
     }
+    // A Redo stopped half-way leaves its note on the record it applies: the
+    // record before it is none of its, even when its translation is the one
+    // the Redo deletes again (a deletion right after the add of it).
+    bool redoStopped = false;
+    if (c.Current() < c.Written) {
+        if (!ReadRecord(ctx, h, c.Current(), rec)) return false;
+        redoStopped = NoteFor(ctx, h, c, kNoteOfRedo, c.Current(), rec, note);
+    }
     // An Undo stopped after reverting a record; a Redo after applying one.
     for (bool undo : {true, false}) {
-        for (; undo ? (c.Current() > 0 && (c.Current() < c.Written || undoOfLast)) : c.Current() < c.Written;
+        for (; undo ? (!redoStopped && c.Current() > 0 && (c.Current() < c.Written || undoOfLast))
+                    : c.Current() < c.Written;
              undoOfLast = false) {
             const int32_t index = undo ? c.Current() - 1 : c.Current();
             if (!ReadRecord(ctx, h, index, rec)) return false;
@@ -692,7 +708,8 @@ bool AbandonLastRecord(EngineContext& ctx, int32_t countWritten) {
     const FileHandle nodes = H(ctx, kNodeHandle), userTr = H(ctx, kUserTranslationsHandle);
     if (nodes == kNoFile || userTr == kNoFile || !ReadRecord(ctx, ctx.LogHandle, index, rec)) return false;
     const bool noted = NoteFor(ctx, ctx.LogHandle, c, kNoteOfAppend, index, rec, note);
-    if (ReadRecordData(ctx, nodes, userTr, rec, d) != 1 || TakeBack(ctx, nodes, userTr, rec, d, noted) != 1)
+    if (ReadRecordData(ctx, nodes, userTr, rec, d) != 1 ||
+        TakeBack(ctx, nodes, userTr, rec, d, noted, noted && note.Translation != 0) != 1)
         return false;
     if (noted) {
         if (SetCount(ctx, userTr, d, CountAfter(note, d, CountDelta(rec, false), false)) != 1) return false;

@@ -270,7 +270,7 @@ int AddEntry(EngineContext& ctx, const std::string& word, const std::string& pro
     // The note of the record names where the new key record goes, so that a
     // settle can take a stopped move of the key index back.
     if (AppendStep(ctx, kActionAdded, static_cast<int32_t>(n), static_cast<int32_t>(t),
-                   newKey ? ctx.InsertPosition : 0) != 1)
+                   newKey ? ctx.InsertPosition : kNewNodeKnownKey) != 1)
         return -1;
     // The translation and the texts come before the node, so that a node in
     // the file always has them. The node is written deleted, linked from P

@@ -90,8 +90,11 @@ int ReadChain(EngineContext& ctx, FileHandle h, int32_t first, int32_t minOffset
 // record was taken back (else it stays, and its note with it).
 bool AbandonLastRecord(EngineContext& ctx, int32_t countWritten);
 
-// AppendActionRecord, with the place `keyPosition` (a byte offset, 0: none)
-// where a new word puts its new key record noted for the settle.
+// AppendActionRecord, with the place `keyPosition` (a byte offset) where a
+// new word puts its new key record noted for the settle: kNewNodeKnownKey
+// for a new word whose key has its record, 0 for a translation of a word
+// that is there.
+constexpr int32_t kNewNodeKnownKey = -1;
 int AppendStep(EngineContext& ctx, uint8_t action, int32_t node, int32_t translation, int32_t keyPosition);
 
 // Takes a stopped move of the key index for a new key record at `position`

@@ -150,6 +150,7 @@ protected:
         bool large = false;  // on the large base
         bool oneAdd = false; // one add on one slot: a failure leaves every file at its old size
         bool afterUndo = false;  // run after an Undo: a Redo of it may be offered afterwards
+        bool ownCommandBefore = false;  // the command it steps over follows one of the prepare's own
     };
 
     // A slot with shipped and user entries and a log of one command: a small
@@ -242,6 +243,7 @@ protected:
         const lex::GeneratedEntry& ship1 = small.shipped[7];
         const lex::GeneratedEntry& ship2 = small.shipped[11];
         auto undo = [](lex::EngineContext& c) { return lex::UndoLastAction(c); };
+        auto redo = [](lex::EngineContext& c) { return lex::RedoAction(c); };
         return {
             {"new word, new key", {}, Adding(newKeyWord, "nove"), true, true},
             {"new word, known key", {}, Adding(knownKeyWord, "znamy"), false, true},
@@ -281,7 +283,31 @@ protected:
                  ASSERT_EQ(1, DeleteWord("apple"));
                  ASSERT_EQ(1, lex::UndoLastAction(ctx));
              },
-             [](lex::EngineContext& c) { return lex::RedoAction(c); }},
+             redo},
+            // A Redo of a deletion right after the add of the same translation:
+            // the last translation of a word, a word of one translation, a
+            // translation beside others.
+            {"Redo of the deletion of a new word's translation",
+             [this] {
+                 ASSERT_EQ(1, Add("kiwi", "kivi"));
+                 ASSERT_EQ(1, DeleteTranslation("kiwi", "kivi"));
+                 ASSERT_EQ(1, lex::UndoLastAction(ctx));
+             },
+             redo, false, false, false, true},
+            {"Redo of the deletion of a new word",
+             [this] {
+                 ASSERT_EQ(1, Add("kiwi", "kivi"));
+                 ASSERT_EQ(1, DeleteWord("kiwi"));
+                 ASSERT_EQ(1, lex::UndoLastAction(ctx));
+             },
+             redo, false, false, false, true},
+            {"Redo of the deletion of an added translation",
+             [this] {
+                 ASSERT_EQ(1, Add("apple", "jablicko", "\xe6pl"));
+                 ASSERT_EQ(1, DeleteTranslation("apple", "jablicko"));
+                 ASSERT_EQ(1, lex::UndoLastAction(ctx));
+             },
+             redo, false, false, false, true},
         };
     }
 
@@ -419,10 +445,18 @@ protected:
                     << "record " << i;
             }
         }
+        std::multiset<int32_t> keys;
+        for (size_t i = 0; i < count; ++i) keys.insert(key(i).SortKey);
         int32_t at = lex::kLowSentinelNode;
         for (size_t steps = 0; at != lex::kHighSentinelNode; ++steps) {
             ASSERT_LT(steps, b.Nodes.size() / 19);
             const lex::WordNode node = b.Node(at);
+            // Every word the list links, live or deleted (an add revives it),
+            // has the one record of its key.
+            if (at != lex::kLowSentinelNode) {
+                EXPECT_EQ(1u, keys.count(lex::WordSortKey(b.Word(node), slot, settings)))
+                    << b.Word(node) << (node.Deleted() ? " (deleted)" : "") << " without its key record";
+            }
             if (!node.Deleted() && (node.Flags & lex::kFlagDisk) && node.FirstTranslation != 0) {
                 bool live = false;
                 for (int32_t t = node.FirstTranslation, links = 0; t != 0 && links < 1000; ++links) {
@@ -632,8 +666,9 @@ protected:
             // The states Undo passes through after the op (see ExpectUndoThrough):
             // a command's is the one before it, an Undo's or Redo's the one
             // before the command it steps over.
-            const std::vector<std::string> chain(base.history.rbegin(), base.history.rend());
+            std::vector<std::string> chain(base.history.rbegin(), base.history.rend());
             const std::string before = DumpAll();
+            if (op.ownCommandBefore) chain.insert(chain.begin(), before);
             const int writesBefore = files.Writes;
             disk.Grown = 0;
             disk.Edges.clear();
