@@ -528,7 +528,8 @@ bool SettleLog(EngineContext& ctx, FileHandle h, LogCounts& c) {
             if (r == 1 && FlagAgrees(rec, d) != undo) r = LookAtRecord(ctx, rec, d, true);
             if (r < 0) return false;
             if (r == 0 || FlagAgrees(rec, d) == undo || !d.Reachable) break;
-            const int32_t delta = CountDelta(rec, undo);
+            // The note holds how far the step moves the count.
+            const int32_t delta = noted ? note.Translation : CountDelta(rec, undo);
             const bool mend = FlagsAfterChain(rec, d, true) != d.Node.Flags ||
                               (noted && CountAfter(note, d, delta, true) != d.Count);
             if (mend && !MendRecord(ctx, rec, [&](RecordFiles& f, const RecordData& now) {
@@ -575,6 +576,9 @@ int ApplyRecord(EngineContext& ctx, FileHandle h, const LogCounts& c, int32_t in
                 otherLive = otherLive || !r.Head.Deleted();
         }
         TranslationHead head = TranslationHead::Decode(b);
+        // The count follows the flag: a translation that has it already (a
+        // deletion that went unlogged) is not counted twice.
+        const int32_t delta = head.Deleted() == deleted ? 0 : deleted ? -1 : 1;
         if (deleted) {
             head.Flags |= kFlagDeleted;
             // The word goes when its last live translation goes.
@@ -584,9 +588,9 @@ int ApplyRecord(EngineContext& ctx, FileHandle h, const LogCounts& c, int32_t in
             node.Flags &= static_cast<uint8_t>(~kFlagDeleted);
         }
         const int32_t count = GetI32(c4);
-        PutU32(c4, static_cast<uint32_t>(count) + (deleted ? 0xFFFFFFFFu : 1u));
+        PutU32(c4, static_cast<uint32_t>(count) + static_cast<uint32_t>(delta));
         uint8_t n[ActionRecord::kSize];
-        ActionRecord{undo ? kNoteOfUndo : kNoteOfRedo, rec.Slot, index, count, 0}.Encode(n);
+        ActionRecord{undo ? kNoteOfUndo : kNoteOfRedo, rec.Slot, index, count, delta}.Encode(n);
         const bool ok = inChain && WriteWhole(fs, h, RecordOffset(c.Written), n, sizeof n) &&
                         WriteHead(ctx, userTr, rec.Translation, head) &&
                         WriteWhole(fs, userTr, kWordCountOffset, c4, sizeof c4) &&

@@ -90,6 +90,28 @@ int ReadUserChain(EngineContext& ctx, bool texts, std::vector<ChainRecord>& chai
 
 bool TooLong(const std::string& s) { return s.size() > kMaxTextLength; }
 
+// Deletes one live translation of the node at `at` for a deletion: its
+// record in the log, its deleted flag, the word count one down. A log that
+// cannot take the record does not stop the deletion: it goes on unlogged
+// (no Undo brings it back, and the records for Redo are not offered again
+// after it). 1 done; -1 when the translation could not be deleted, and then
+// nothing of it stays (a logged one is taken back with its record).
+int DeleteOneTranslation(EngineContext& ctx, int32_t at, ChainRecord& rec) {
+    const bool logged = AppendActionRecord(ctx, kActionDeleted, at, rec.Offset) == 1;
+    if (!logged) ctx.RedoFrom = -1;
+    const FileHandle userTr = H(ctx, kUserTranslationsHandle);
+    const TranslationHead live = rec.Head;
+    rec.Head.Flags |= kFlagDeleted;
+    const bool flagged = WriteHead(ctx, userTr, rec.Offset, rec.Head);
+    if (flagged && AdjustWordCount(ctx, -1) == 1) return 1;
+    if (logged)
+        AbandonLastRecord(ctx, 0);
+    else if (flagged)
+        WriteHead(ctx, userTr, rec.Offset, live);
+    rec.Head = live;
+    return -1;
+}
+
 // Cuts off what a failed change appended to a file (nothing refers to it).
 bool CutTo(FileSystem& fs, FileHandle h, int64_t size) {
     const int64_t now = fs.Size(h);
@@ -324,16 +346,8 @@ int DeleteWord(EngineContext& ctx, const std::string& word) {
     if ((ctx.Node.Node.Flags & kFlagCd) && MoveNodeToDisk(ctx) != 1) return -1;
     std::vector<ChainRecord> chain;
     if (ReadUserChain(ctx, false, chain) != 1) return -1;
-    const FileHandle userTr = H(ctx, kUserTranslationsHandle);
-    for (ChainRecord& rec : chain) {
-        if (rec.Head.Deleted()) continue;
-        if (AppendActionRecord(ctx, kActionDeleted, at, rec.Offset) != 1) return -1;
-        rec.Head.Flags |= kFlagDeleted;
-        if (!WriteHead(ctx, userTr, rec.Offset, rec.Head) || AdjustWordCount(ctx, -1) != 1) {
-            AbandonLastRecord(ctx, 0);
-            return -1;
-        }
-    }
+    for (ChainRecord& rec : chain)
+        if (!rec.Head.Deleted() && DeleteOneTranslation(ctx, at, rec) != 1) return -1;
     WordNode node = ctx.Node.Node;
     node.Flags |= kFlagDeleted;
     if (!WriteNodeRecord(ctx, H(ctx, kNodeHandle), at, node)) return -1;
@@ -357,13 +371,7 @@ int DeleteTranslation(EngineContext& ctx, const std::string& word, std::string& 
             break;
         }
     if (!target) return 2;
-    if (AppendActionRecord(ctx, kActionDeleted, at, target->Offset) != 1) return -1;
-    target->Head.Flags |= kFlagDeleted;
-    if (!WriteHead(ctx, H(ctx, kUserTranslationsHandle), target->Offset, target->Head) ||
-        AdjustWordCount(ctx, -1) != 1) {
-        AbandonLastRecord(ctx, 0);
-        return -1;
-    }
+    if (DeleteOneTranslation(ctx, at, *target) != 1) return -1;
     for (const ChainRecord& rec : chain)
         if (!rec.Head.Deleted()) return 1;
     WordNode node = ctx.Node.Node;
