@@ -98,7 +98,10 @@ bool TooLong(const std::string& s) { return s.size() > kMaxTextLength; }
 // nothing of it stays (a logged one is taken back with its record).
 int DeleteOneTranslation(EngineContext& ctx, int32_t at, ChainRecord& rec) {
     const bool logged = AppendActionRecord(ctx, kActionDeleted, at, rec.Offset) == 1;
-    if (!logged) ctx.RedoFrom = -1;
+    if (!logged) {
+        ctx.RedoFrom = -1;
+        NoteUnloggedDeletion(ctx, at, rec.Offset);
+    }
     const FileHandle userTr = H(ctx, kUserTranslationsHandle);
     const TranslationHead live = rec.Head;
     rec.Head.Flags |= kFlagDeleted;

@@ -95,6 +95,11 @@ bool AbandonLastRecord(EngineContext& ctx, int32_t countWritten);
 // for a new word whose key has its record, 0 for a translation of a word
 // that is there.
 constexpr int32_t kNewNodeKnownKey = -1;
+
+// A deletion of the translation at `translation` of the node at `node`
+// that the log refused a record of, noted past the records where the log
+// takes the note, so that a stop before its count is finished by the settle.
+void NoteUnloggedDeletion(EngineContext& ctx, int32_t node, int32_t translation);
 int AppendStep(EngineContext& ctx, uint8_t action, int32_t node, int32_t translation, int32_t keyPosition);
 
 // Takes a stopped move of the key index for a new key record at `position`

@@ -83,6 +83,11 @@ int MatchNodeToChain(EngineContext& ctx, FileHandle nodes, const ActionRecord& r
 // node field, and in the translation field a command's key position (see
 // AppendStep) or the count change of an Undo's or a Redo's step.
 constexpr uint8_t kNoteOfAppend = 0x10, kNoteOfUndo = 0x11, kNoteOfRedo = 0x12;
+// A deletion the log refused a record of leaves this note instead where it
+// can (in place of the note before it, or where the log still has room):
+// the node's offset in the group field, the count before it in the node
+// field, the translation in its own.
+constexpr uint8_t kNoteOfUnlogged = 0x13;
 bool NoteFor(EngineContext& ctx, FileHandle h, const LogCounts& c, uint8_t kind, int32_t index,
              const ActionRecord& rec, ActionRecord& note);
 // How a step moves the word count: an addition or an undone deletion adds one.

@@ -10,6 +10,7 @@
 #include <map>
 #include <set>
 
+#include "core/engine/log_protocol.h"
 #include "engine_fixture.h"
 #include "tools/slotgen/generated_slot.h"
 
@@ -997,6 +998,60 @@ TEST_F(FullLogDeletionTest, WhatTheLogCannotTakeIsDeletedUnlogged) {
         EXPECT_EQ(count - 63, WordCount());
         EXPECT_EQ(-1, lex::UndoLastAction(ctx));
         EXPECT_EQ(0, files.OpenCount());
+    }
+}
+
+// A deletion whose record the log refused, stopped before each of its
+// later changes: the next opening leaves the translation live with the
+// count as it was, or deleted with the count one lower (and the word, with
+// its last translation, deleted). A last translation, and one beside another.
+TEST_F(FullLogDeletionTest, StoppedUnloggedDeletionIsFinished) {
+    ASSERT_EQ(1, Add("one", "jedna"));
+    ASSERT_EQ(1, Add("two", "dva"));
+    ASSERT_EQ(1, Add("two", "dvojka"));
+    const std::vector<Bytes> base = Snapshot();
+    const int32_t count = WordCount();
+    const struct {
+        const char *word, *translation;
+        std::vector<std::string> after;
+    } cases[] = {{"one", "jedna", {"two||dva|dvojka"}}, {"two", "dva", {"one||jedna", "two||dvojka"}}};
+    for (const auto& c : cases) {
+        auto restore = [&] {
+            const auto& s = settings;
+            for (auto [path, bytes] : {std::pair{&s.NodePaths[0], &base[3]},
+                                       {&s.UserTranslationsPaths[0], &base[5]}, {&s.ActionLogPath, &base[6]}})
+                WriteFileBytes(*path, *bytes);
+        };
+        restore();
+        const std::vector<std::string> before = Dump();
+        auto run = [&] {
+            files.FailNth(lex::testing::FileOp::Write, 1, "akce1.idx");
+            return DeleteTranslation(c.word, c.translation);
+        };
+        restore();
+        const int changesBefore = files.Changes;
+        ASSERT_EQ(1, run());
+        files.ClearFaults();
+        ASSERT_EQ(c.after, Dump());
+        const int changes = files.Changes - changesBefore;
+        for (int k = 1; k <= changes; ++k) {
+            SCOPED_TRACE(std::string(c.word) + ": " + lex::LogProtocolRow(lex::LogStep::UnloggedDeletion, k) +
+                         " (a stop before change " + std::to_string(k) + " of the deletion)");
+            restore();
+            files.StopAtChange(k);
+            run();
+            files.ClearFaults();
+            ASSERT_EQ(1, lex::OpenActionLog(ctx));
+            lex::CloseActionLog(ctx);
+            const std::vector<std::string> now = Dump();
+            if (now == before) {
+                EXPECT_EQ(count, WordCount());
+            } else {
+                EXPECT_EQ(c.after, now);
+                EXPECT_EQ(count - 1, WordCount());
+            }
+            EXPECT_EQ(0, files.OpenCount());
+        }
     }
 }
 
