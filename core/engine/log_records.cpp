@@ -110,10 +110,10 @@ int ReadRecordData(EngineContext& ctx, FileHandle nodes, FileHandle userTr, cons
     return 1;
 }
 
-// How the list holds a record's node. A new node is appended last and its
-// neighbours linked to it one after the other (first the one before it):
-// a node that is not linked, or linked from the one before it only, is a new
-// node whose add stopped half-way. Other link states are damage.
+// How the list holds a record's node: linked both ways; not linked, or
+// linked from the one before it only (a new word that stopped, rows
+// AddWordExistingKey and AddWordNewKey of the protocol, log_settle.cpp); or
+// damaged.
 
 NodeLinks LinksOf(const ActionRecord& rec, const RecordData& d) {
     if (!d.NodeWhole || !d.PrevRead || !d.NextRead) return NodeLinks::kDamaged;
@@ -140,9 +140,7 @@ bool Describes(const ActionRecord& rec, const RecordData& d, bool noted) {
 }
 
 // The record's change is in the files in full: for an addition, the
-// translation is live in the chain of a live node that the list links to
-// (an add makes a new node live once both neighbours link to it; a node
-// appended after it was added completely).
+// translation is live in the chain of a live node that the list links to.
 bool InEffect(const ActionRecord& rec, const RecordData& d) {
     if (!FlagAgrees(rec, d) || !d.Reachable) return false;
     if (rec.Action != kActionAdded) return true;

@@ -67,17 +67,11 @@ uint8_t FlagsAfterChain(const ActionRecord& rec, const RecordData& d, bool reviv
 int MatchNodeToChain(EngineContext& ctx, FileHandle nodes, const ActionRecord& rec, const RecordData& d,
                      bool revive);
 
-// --- Notes of a step --------------------------------------------------------------
-// A step of a command, an Undo or a Redo changes a translation and then, in
-// a write of its own, the word count. Before it changes anything it leaves
-// a note past the last record of the log: which step it is, the word count
-// of its slot before it, and for a new word with a key of its own where its
-// key record goes. A settle that finds a step stopped half-way sets the
-// count from the note, and puts a key index that the step was moving back
-// together. A note is an ActionRecord with an action of its own, right after
-// the records (where no reader looks); it goes again when the command, Undo
-// or Redo ends, so that a log at rest holds nothing past its records.
-
+// Notes of a step. Before a step of a command, an Undo or a Redo changes
+// anything it leaves a note past the last record of the log (where no
+// reader looks): a settle that finds the step stopped half-way finishes or
+// takes it back from there (the table in log_settle.cpp). A log at rest
+// holds no note.
 // Its action tells whose note it is; the rest: the record's slot, the
 // record's index in the group field, the word count before the step in the
 // node field, and in the translation field a command's key position (see
