@@ -178,6 +178,23 @@ protected:
         int Unlogged = 0;  // a deletion that went on unlogged (its log refused a record)
     };
     std::map<Fault, Tally> tally;
+    // The rows of the log's protocol that the writers follow write by write
+    // (the others: a step after an Undo or a copy from the CD files, or two).
+    const std::map<std::string, lex::LogStep> steps_ = {
+        {"new word, new key", lex::LogStep::AddWordNewKey},
+        {"new word, known key", lex::LogStep::AddWordExistingKey},
+        {"translation for a user word", lex::LogStep::AddToWord},
+        {"deleted word revived", lex::LogStep::AddToWord},
+        {"new pronunciation", lex::LogStep::NewPronunciation},
+        {"word with three translations deleted", lex::LogStep::DeleteWord},
+        {"last translation deleted", lex::LogStep::DeleteTranslation},
+        {"Undo of a new word", lex::LogStep::UndoGroup},
+        {"Undo of a word deletion", lex::LogStep::UndoGroup},
+        {"Redo of a word deletion", lex::LogStep::RedoGroup},
+        {"Redo of the deletion of a new word's translation", lex::LogStep::RedoGroup},
+        {"Redo of the deletion of a new word", lex::LogStep::RedoGroup},
+        {"Redo of the deletion of an added translation", lex::LogStep::RedoGroup}};
+    std::map<lex::LogStep, std::set<int>> rowsStopped_;  // killed before write n, settled and checked
     int writePoints = 0;
     // With a kill, the settle at the next opening of the log is run under
     // every fault of its own writes too, before the checks.
@@ -624,7 +641,10 @@ protected:
     void RunCase(const Op& op, const std::vector<Bytes>& opBase, Fault fault, int n, int done,
                  const std::string& after, const std::vector<std::string>& chain,
                  const std::vector<std::string>& undone) {
-        SCOPED_TRACE(std::string(op.name) + ": " + FaultName(fault) + " " + std::to_string(n));
+        const auto step = steps_.find(op.name);
+        SCOPED_TRACE(std::string(op.name) + ": " + FaultName(fault) + " " + std::to_string(n) +
+                     (step != steps_.end() ? " (row " + lex::LogProtocolRow(step->second, n) + ")" : ""));
+        if (fault == Fault::kKill && step != steps_.end()) rowsStopped_[step->second].insert(n);
         RestoreAll(opBase);
         fault_ = fault;
         ++tally[fault].Cases;
@@ -796,6 +816,12 @@ protected:
 
     void Report() {
         std::printf("write points: %d\n%s", writePoints, opFigures.c_str());
+        if (!rowsStopped_.empty()) {
+            std::printf("protocol rows stopped at:");
+            for (const auto& [step, rows] : rowsStopped_)
+                std::printf(" %s-%d", lex::LogProtocolRow(step, *rows.begin()).c_str(), *rows.rbegin());
+            std::printf("\n");
+        }
         for (const auto& [fault, t] : tally)
             std::printf(
                 "%s: %d cases, %d reported -1 (%d of them not as before); afterwards done %d, "
