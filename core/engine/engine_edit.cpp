@@ -35,51 +35,6 @@ bool WriteTranslationRecord(EngineContext& ctx, int64_t offset, const Translatio
 
 constexpr int64_t kKeySize = static_cast<int64_t>(KeyRecord::kSize);
 
-// The key index ends with room for one more record: a copy of its last record
-// after it (row AddWordNewKey.3 of the log's protocol, log_settle.cpp); room
-// left by an add that did not finish is used again. Bytes past the last
-// whole record (a part of a record a full disk cut short) are written over;
-// every reader counts whole records only.
-bool MakeKeyRoom(EngineContext& ctx) {
-    FileSystem& fs = ctx.Files;
-    const FileHandle h = H(ctx, kKeyIndexHandle);
-    const int64_t size = fs.Size(h);
-    if (size < 2 * kKeySize) return false;
-    const int64_t whole = size - size % kKeySize;
-    uint8_t last[2 * KeyRecord::kSize];
-    if (!ReadAt(fs, h, whole - 2 * kKeySize, last, sizeof last)) return false;
-    if (size == whole && std::memcmp(last, last + KeyRecord::kSize, KeyRecord::kSize) == 0) return true;
-    return WriteWhole(fs, h, whole, last + KeyRecord::kSize, KeyRecord::kSize);
-}
-
-// Puts a key record at `position` (a multiple of 9 inside the index) into the
-// room MakeKeyRoom made: the records from there on move up 9 bytes, from the
-// end backwards in 4500-byte blocks. Nothing here makes the file longer.
-bool InsertKeyRecord(EngineContext& ctx, int64_t position, const KeyRecord& rec) {
-    FileSystem& fs = ctx.Files;
-    FileHandle h = H(ctx, kKeyIndexHandle);
-    const int64_t size = fs.Size(h);
-    // The records end where the room begins.
-    const int64_t end = size - size % kKeySize - kKeySize;
-    if (size < 0 || position < kKeySize || position > end) return false;
-    constexpr int64_t kBlock = 4500;
-    uint8_t buffer[kBlock];
-    int64_t pos = end - kBlock, block = kBlock;
-    do {
-        if (pos < position) {
-            block -= position - pos;
-            pos = position;
-            if (block <= 0) break;
-        }
-        if (!ReadAt(fs, h, pos, buffer, static_cast<uint32_t>(block))) return false;
-        if (!WriteWhole(fs, h, pos + kKeySize, buffer, static_cast<uint32_t>(block))) return false;
-        pos -= block;
-    } while (block == kBlock);
-    uint8_t b[KeyRecord::kSize];
-    rec.Encode(b);
-    return WriteWhole(fs, h, position, b, sizeof b);
-}
-
 // Chain of the entry in ctx.Node from the user translations file.
 int ReadUserChain(EngineContext& ctx, bool texts, std::vector<ChainRecord>& chain) {
     return ReadChain(ctx, H(ctx, kUserTranslationsHandle), ctx.Node.Node.FirstTranslation,
@@ -120,6 +75,53 @@ bool CutTo(FileSystem& fs, FileHandle h, int64_t size) {
 }
 
 }  // namespace
+
+namespace detail {
+
+// The key index ends with room for one more record: a copy of its last record
+// after it (row AddWordNewKey.3 of the log's protocol, log_settle.cpp); room
+// left by an add that did not finish is used again. Bytes past the last
+// whole record (a part of a record a full disk cut short) are written over;
+// every reader counts whole records only.
+bool MakeKeyRoom(EngineContext& ctx, FileHandle h) {
+    FileSystem& fs = ctx.Files;
+    const int64_t size = fs.Size(h);
+    if (size < 2 * kKeySize) return false;
+    const int64_t whole = size - size % kKeySize;
+    uint8_t last[2 * KeyRecord::kSize];
+    if (!ReadAt(fs, h, whole - 2 * kKeySize, last, sizeof last)) return false;
+    if (size == whole && std::memcmp(last, last + KeyRecord::kSize, KeyRecord::kSize) == 0) return true;
+    return WriteWhole(fs, h, whole, last + KeyRecord::kSize, KeyRecord::kSize);
+}
+
+// Puts a key record at `position` (a multiple of 9 inside the index) into the
+// room MakeKeyRoom made: the records from there on move up 9 bytes, from the
+// end backwards in 4500-byte blocks. Nothing here makes the file longer.
+bool InsertKeyRecord(EngineContext& ctx, FileHandle h, int64_t position, const KeyRecord& rec) {
+    FileSystem& fs = ctx.Files;
+    const int64_t size = fs.Size(h);
+    // The records end where the room begins.
+    const int64_t end = size - size % kKeySize - kKeySize;
+    if (size < 0 || position < kKeySize || position > end) return false;
+    constexpr int64_t kBlock = 4500;
+    uint8_t buffer[kBlock];
+    int64_t pos = end - kBlock, block = kBlock;
+    do {
+        if (pos < position) {
+            block -= position - pos;
+            pos = position;
+            if (block <= 0) break;
+        }
+        if (!ReadAt(fs, h, pos, buffer, static_cast<uint32_t>(block))) return false;
+        if (!WriteWhole(fs, h, pos + kKeySize, buffer, static_cast<uint32_t>(block))) return false;
+        pos -= block;
+    } while (block == kBlock);
+    uint8_t b[KeyRecord::kSize];
+    rec.Encode(b);
+    return WriteWhole(fs, h, position, b, sizeof b);
+}
+
+}  // namespace detail
 
 void SetArchiveMode(EngineContext& ctx) { ctx.ArchiveMode = 1; }
 
@@ -315,7 +317,7 @@ int AddNewWord(EngineContext& ctx, const AddFiles& f, const std::string& word, c
             CutTo(fs, f.logFile, f.logSize);
         return -1;
     };
-    if (newKey && !(roomTried = true, MakeKeyRoom(ctx))) return fail();
+    if (newKey && !(roomTried = true, MakeKeyRoom(ctx, H(ctx, kKeyIndexHandle)))) return fail();
     bool ok = WriteTranslationRecord(ctx, t, newHead, translation) &&
               AppendBytes(ctx, f.userWords, w, word, pronunciation) &&
               WriteNodeRecord(ctx, f.nodes, static_cast<int32_t>(n), hidden) &&
@@ -326,7 +328,7 @@ int AddNewWord(EngineContext& ctx, const AddFiles& f, const std::string& word, c
     if (newKey) {
         KeyRecord rec{ctx.LastKey.Reserved, WordSortKey(word, ctx.OpenSlot, ctx.Settings),
                       static_cast<int32_t>(n)};
-        if (!InsertKeyRecord(ctx, ctx.InsertPosition, rec)) return fail();
+        if (!InsertKeyRecord(ctx, H(ctx, kKeyIndexHandle), ctx.InsertPosition, rec)) return fail();
     }
     ctx.FoundOffset = static_cast<int32_t>(n);
     ctx.Node.Node = node;

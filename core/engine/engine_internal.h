@@ -102,6 +102,11 @@ constexpr int32_t kNewNodeKnownKey = -1;
 void NoteUnloggedDeletion(EngineContext& ctx, int32_t node, int32_t translation);
 int AppendStep(EngineContext& ctx, uint8_t action, int32_t node, int32_t translation, int32_t keyPosition);
 
+// The key index `h` gets room for one more record at its end (a copy of its
+// last record), and a key record goes into that room at `position`.
+bool MakeKeyRoom(EngineContext& ctx, FileHandle h);
+bool InsertKeyRecord(EngineContext& ctx, FileHandle h, int64_t position, const KeyRecord& rec);
+
 // Takes a stopped move of the key index for a new key record at `position`
 // back (the one pair of equal records at or after it), and cuts off a part
 // of a record at its end. 1 done, 0 damage (left alone), -1 on a failure.

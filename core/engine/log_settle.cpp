@@ -48,9 +48,12 @@
 //   blocks, none at the end of the index)  11+k the key record  12+k note
 //   dropped
 //   .1 .2  nothing                                       as before
-//   .3-.(11+k) take back as AddWordExistingKey, and the one pair of equal
-//          key records at or after the position (the room, or the block a
-//          move stopped in) taken out                    count, keys, pos as before
+//   .3-.10 take back as AddWordExistingKey, and the one pair of equal key
+//          records at or after the position (the room, or the block a move
+//          stopped in) taken out                         count, keys, pos as before
+//   .11-.(11+k) keep the live word, and finish: the pair taken out as
+//          above, then the room made again and the key record put in
+//                                                        count, keys, pos after
 //   .(12+k) keep                                         after
 // DeleteTranslation
 //   1 record  2 counts  3 head flagged deleted  4 count  5 node flagged deleted
@@ -104,6 +107,7 @@
 // the user translations file) is damage: nothing is written for it, and it
 // stays. Writes go through ctx.Files only: CanUndo and CanRedo settle through
 // files that keep what is written in memory (log_dry_run.cpp).
+#include <string>
 #include <vector>
 
 #include "log_records.h"
@@ -141,27 +145,32 @@ public:
         Close();
         return false;
     }
-    FileHandle Keys() {
-        if (keys_ != kNoFile || slot_ < 0) return keys_;
-        if (borrowed_ && H(ctx_, kKeyIndexHandle) != kNoFile) return keys_ = H(ctx_, kKeyIndexHandle);
-        ownKeys_ = true;
-        return keys_ = ctx_.Files.Open(ctx_.Settings.KeyIndexPaths[slot_], mode_);
-    }
+    FileHandle Keys() { return Other(kKeyIndexHandle, ctx_.Settings.KeyIndexPaths, keys_, ownKeys_); }
+    FileHandle Words() { return Other(kUserWordsHandle, ctx_.Settings.UserWordsPaths, words_, ownWords_); }
     void Close() {
         if (!borrowed_) {
             CloseOwnFile(ctx_, UserTr);
             CloseOwnFile(ctx_, Nodes);
         }
         if (ownKeys_) CloseOwnFile(ctx_, keys_);
-        UserTr = Nodes = keys_ = kNoFile;
-        borrowed_ = ownKeys_ = false;
+        if (ownWords_) CloseOwnFile(ctx_, words_);
+        UserTr = Nodes = keys_ = words_ = kNoFile;
+        borrowed_ = ownKeys_ = ownWords_ = false;
     }
     FileHandle Nodes = kNoFile, UserTr = kNoFile;
 
 private:
+    // Another file of the slot, opened when first asked for.
+    template <class Paths>
+    FileHandle Other(int handle, const Paths& paths, FileHandle& h, bool& own) {
+        if (h != kNoFile || slot_ < 0) return h;
+        if (borrowed_ && H(ctx_, handle) != kNoFile) return h = H(ctx_, handle);
+        own = true;
+        return h = ctx_.Files.Open(paths[slot_], mode_);
+    }
     EngineContext& ctx_;
-    bool borrowed_ = false, ownKeys_ = false;
-    FileHandle keys_ = kNoFile;
+    bool borrowed_ = false, ownKeys_ = false, ownWords_ = false;
+    FileHandle keys_ = kNoFile, words_ = kNoFile;
     int slot_ = -1, mode_ = kOpenReadShared;
 };
 
@@ -208,18 +217,43 @@ struct CommandRecord {
     int32_t Delta() const { return CountDelta(Rec, false); }
 };
 
+// Rows .11 to .(11+k) of AddWordNewKey: a new word is live, its key record
+// not in place. The key index is put back together and the record put in at
+// the noted position. 1 (also for an index that does not fit the note:
+// damage, left alone), -1 on a read or write failure.
+int PlaceKeyRecord(EngineContext& ctx, RecordFiles& f, const CommandRecord& r, const RecordData& d) {
+    const FileHandle keys = f.Keys(), words = f.Words();
+    const int64_t position = r.Note.Translation;
+    std::string word(d.Node.WordLength, '\0');
+    if (keys == kNoFile || words == kNoFile || !(d.Node.Flags & kFlagDisk) ||
+        (!word.empty() && !ReadAt(ctx.Files, words, d.Node.TextOffset, &word[0], static_cast<uint32_t>(word.size()))))
+        return -1;
+    const int taken = TakeBackKeyShift(ctx, keys, position);
+    if (taken != 1) return taken < 0 ? -1 : 1;
+    // The new key lies between the records around the position.
+    const int32_t key = WordSortKey(word, r.Rec.Slot, ctx.Settings);
+    uint8_t b[2 * KeyRecord::kSize];
+    if (!ReadAt(ctx.Files, keys, position - static_cast<int64_t>(KeyRecord::kSize), b, sizeof b)) return 1;
+    const KeyRecord before = KeyRecord::Decode(b), after = KeyRecord::Decode(b + KeyRecord::kSize);
+    if (before.SortKey >= key || after.SortKey <= key) return 1;
+    return MakeKeyRoom(ctx, keys) && InsertKeyRecord(ctx, keys, position, {before.Reserved, key, r.Rec.Node}) ? 1
+                                                                                                             : -1;
+}
+
 // Rows .4/.5 of DeleteTranslation, .(4i+4)/.(4k+1) of DeleteWord, .5/.6 of
-// AddToWord: the record's change is in the files; the count and a deleted
-// word's node are finished.
-bool KeepCommandRecord(EngineContext& ctx, const CommandRecord& r, const RecordData& d) {
+// AddToWord, .11 to .(11+k) of AddWordNewKey: the record's change is in the
+// files; the count, a deleted word's node and a new word's key record are
+// finished.
+bool KeepCommandRecord(EngineContext& ctx, const CommandRecord& r, const RecordData& d, bool keyPlaced) {
     const ActionRecord& rec = r.Rec;
     const bool deletion = rec.Action == kActionDeleted;
+    const bool placeKey = r.NewKey() && !keyPlaced;
     const bool mend = (deletion && FlagsAfterChain(rec, d, false) != d.Node.Flags) ||
-                      (r.Noted && CountAfter(r.Note, d, r.Delta(), true) != d.Count);
+                      (r.Noted && CountAfter(r.Note, d, r.Delta(), true) != d.Count) || placeKey;
     return !mend || MendRecord(ctx, rec, [&](RecordFiles& f, const RecordData& now) {
         if (deletion && MatchNodeToChain(ctx, f.Nodes, rec, now, false) != 1) return -1;
         if (r.Noted && SetCount(ctx, f.UserTr, now, CountAfter(r.Note, now, r.Delta(), true)) != 1) return -1;
-        return 1;
+        return placeKey ? PlaceKeyRecord(ctx, f, r, now) : 1;
     });
 }
 
@@ -239,9 +273,8 @@ bool TakeBackCommandRecord(EngineContext& ctx, const CommandRecord& r, bool keyP
 }
 
 // The last record of a command that may have stopped: kept (and finished)
-// when its change is in the files, a new word only with its key record;
-// otherwise taken back and dropped, so that the next Undo reverts the
-// command before it.
+// when its change is in the files; otherwise taken back and dropped, so
+// that the next Undo reverts the command before it.
 Settled SettleCommandRecord(EngineContext& ctx, FileHandle h, LogCounts& c) {
     const int32_t index = c.Written - 1;
     CommandRecord r;
@@ -258,8 +291,7 @@ Settled SettleCommandRecord(EngineContext& ctx, FileHandle h, LogCounts& c) {
     if (look == 1) look = LookAtRecord(ctx, r.Rec, d, true);
     if (look < 0) return Settled::kFailed;
     if (look == 0) return Settled::kStop;
-    if (InEffect(r.Rec, d) && keyPlaced)
-        return KeepCommandRecord(ctx, r, d) ? Settled::kStop : Settled::kFailed;
+    if (InEffect(r.Rec, d)) return KeepCommandRecord(ctx, r, d, keyPlaced) ? Settled::kStop : Settled::kFailed;
     // Files that do not show how the record's change was written are
     // damaged: left as they are.
     if (!CanTakeBack(r.Rec, d, r.Noted)) return Settled::kStop;
