@@ -35,16 +35,56 @@ bool WriteTranslationRecord(EngineContext& ctx, int64_t offset, const Translatio
 
 constexpr int64_t kKeySize = static_cast<int64_t>(KeyRecord::kSize);
 
+// Chain of the entry in ctx.Node from the user translations file.
+int ReadUserChain(EngineContext& ctx, bool texts, std::vector<ChainRecord>& chain) {
+    return ReadChain(ctx, H(ctx, kUserTranslationsHandle), ctx.Node.Node.FirstTranslation,
+                     kFirstUserTranslation, texts, chain);
+}
+
+bool TooLong(const std::string& s) { return s.size() > kMaxTextLength; }
+
+// Deletes one live translation of the node at `at` for a deletion: its
+// record in the log, its deleted flag, the word count one down. A log that
+// cannot take the record does not stop the deletion: it goes on unlogged
+// (no Undo brings it back, and the records for Redo are not offered again
+// after it). 1 done; -1 when the translation could not be deleted, and then
+// nothing of it stays (a logged one is taken back with its record).
+int DeleteOneTranslation(EngineContext& ctx, int32_t at, ChainRecord& rec) {
+    const bool logged = AppendActionRecord(ctx, kActionDeleted, at, rec.Offset) == 1;
+    if (!logged) {
+        ctx.RedoFrom = -1;
+        NoteUnloggedDeletion(ctx, at, rec.Offset);
+    }
+    const FileHandle userTr = H(ctx, kUserTranslationsHandle);
+    const TranslationHead live = rec.Head;
+    rec.Head.Flags |= kFlagDeleted;
+    const bool flagged = WriteHead(ctx, userTr, rec.Offset, rec.Head);
+    if (flagged && AdjustWordCount(ctx, -1) == 1) return 1;
+    if (logged)
+        AbandonLastRecord(ctx, 0);
+    else if (flagged)
+        WriteHead(ctx, userTr, rec.Offset, live);
+    rec.Head = live;
+    return -1;
+}
+
+// Cuts off what a failed change appended to a file (nothing refers to it).
+bool CutTo(FileSystem& fs, FileHandle h, int64_t size) {
+    const int64_t now = fs.Size(h);
+    return now >= 0 && size >= 0 && (now <= size || fs.Truncate(h, size));
+}
+
+}  // namespace
+
+namespace detail {
+
 // The key index ends with room for one more record: a copy of its last record
-// after it. The room is made right after the add's record, before anything
-// else of the add is written, so that a full disk stops the add while the
-// index is whole, and a settle finds the record that says whose room it is;
-// room left by an add that did not finish is used again. Bytes past the last
+// after it (row AddWordNewKey.3 of the log's protocol, log_settle.cpp); room
+// left by an add that did not finish is used again. Bytes past the last
 // whole record (a part of a record a full disk cut short) are written over;
 // every reader counts whole records only.
-bool MakeKeyRoom(EngineContext& ctx) {
+bool MakeKeyRoom(EngineContext& ctx, FileHandle h) {
     FileSystem& fs = ctx.Files;
-    const FileHandle h = H(ctx, kKeyIndexHandle);
     const int64_t size = fs.Size(h);
     if (size < 2 * kKeySize) return false;
     const int64_t whole = size - size % kKeySize;
@@ -57,9 +97,8 @@ bool MakeKeyRoom(EngineContext& ctx) {
 // Puts a key record at `position` (a multiple of 9 inside the index) into the
 // room MakeKeyRoom made: the records from there on move up 9 bytes, from the
 // end backwards in 4500-byte blocks. Nothing here makes the file longer.
-bool InsertKeyRecord(EngineContext& ctx, int64_t position, const KeyRecord& rec) {
+bool InsertKeyRecord(EngineContext& ctx, FileHandle h, int64_t position, const KeyRecord& rec) {
     FileSystem& fs = ctx.Files;
-    FileHandle h = H(ctx, kKeyIndexHandle);
     const int64_t size = fs.Size(h);
     // The records end where the room begins.
     const int64_t end = size - size % kKeySize - kKeySize;
@@ -82,21 +121,7 @@ bool InsertKeyRecord(EngineContext& ctx, int64_t position, const KeyRecord& rec)
     return WriteWhole(fs, h, position, b, sizeof b);
 }
 
-// Chain of the entry in ctx.Node from the user translations file.
-int ReadUserChain(EngineContext& ctx, bool texts, std::vector<ChainRecord>& chain) {
-    return ReadChain(ctx, H(ctx, kUserTranslationsHandle), ctx.Node.Node.FirstTranslation,
-                     kFirstUserTranslation, texts, chain);
-}
-
-bool TooLong(const std::string& s) { return s.size() > kMaxTextLength; }
-
-// Cuts off what a failed change appended to a file (nothing refers to it).
-bool CutTo(FileSystem& fs, FileHandle h, int64_t size) {
-    const int64_t now = fs.Size(h);
-    return now >= 0 && size >= 0 && (now <= size || fs.Truncate(h, size));
-}
-
-}  // namespace
+}  // namespace detail
 
 void SetArchiveMode(EngineContext& ctx) { ctx.ArchiveMode = 1; }
 
@@ -150,113 +175,113 @@ int MoveNodeToDisk(EngineContext& ctx) {
     return 1;
 }
 
-int AddEntry(EngineContext& ctx, const std::string& word, const std::string& pronunciation,
-             std::string& translation, int origin) {
-    if (!word.empty() && word[0] == ctx.Settings.GrammarSeparator) return 1;
-    if (TooLong(word) || TooLong(pronunciation) || TooLong(translation)) return -1;
-    // No change goes unlogged.
-    if (!LogIsOpen(ctx)) return -1;
-    if (LocateWord(ctx, word) != 1) return -1;
-    MarkNote(ctx, translation);
-    const uint8_t newFlags =
-        static_cast<uint8_t>((origin & (kFlagDisk | kFlagCd)) | (ctx.ArchiveMode ? kFlagArchive : 0));
-    FileSystem& fs = ctx.Files;
-    const FileHandle nodes = H(ctx, kNodeHandle), userWords = H(ctx, kUserWordsHandle),
-                     userTr = H(ctx, kUserTranslationsHandle);
-    const TranslationHead newHead{0, newFlags, static_cast<uint8_t>(translation.size())};
+namespace {
 
-    const FileHandle logFile = ctx.LogHandle;
-    const int64_t logSize = fs.Size(logFile);
-    if (logSize < 0) return -1;
-    if (ctx.ExactMatch == 1) {
-        const int32_t at = ctx.FoundOffset;
-        // A failed add leaves every file as it was: the sizes before it, and
-        // a node copied to the Disk files for it pointing at the shipped ones again.
-        const WordNode shipped = ctx.Node.Node;
-        const int64_t trBefore = fs.Size(userTr), wordsBefore = fs.Size(userWords);
-        const bool moved = (ctx.Node.Node.Flags & kFlagCd) != 0;
-        if (trBefore < 0 || wordsBefore < 0 || (moved && MoveNodeToDisk(ctx) != 1)) return -1;
-        auto unmove = [&] {
-            return !moved || (WriteNodeRecord(ctx, nodes, at, shipped) && CutTo(fs, userTr, trBefore) &&
-                              CutTo(fs, userWords, wordsBefore));
-        };
-        std::vector<ChainRecord> chain;
-        if (ReadUserChain(ctx, true, chain) != 1) {
-            unmove();
-            return -1;
-        }
-        bool exists = false;
-        for (const ChainRecord& rec : chain)
-            if (!rec.Head.Deleted() && CompareText(rec.Text, translation) == 0) exists = true;
+// Files an add writes, and the log's size before it (a failed add cuts the
+// log back to it).
+struct AddFiles {
+    explicit AddFiles(EngineContext& ctx)
+        : fs(ctx.Files),
+          nodes(H(ctx, kNodeHandle)),
+          userWords(H(ctx, kUserWordsHandle)),
+          userTr(H(ctx, kUserTranslationsHandle)),
+          logFile(ctx.LogHandle),
+          logSize(ctx.Files.Size(ctx.LogHandle)) {}
+    FileSystem& fs;
+    const FileHandle nodes, userWords, userTr, logFile;
+    const int64_t logSize;
+};
 
-        WordNode node = ctx.Node.Node;
-        node.Flags |= kFlagDisk;
-        const bool newPronunciation = pronunciation != ctx.Node.Pronunciation;
-        // A deleted word comes back with its new translation.
-        node.Flags &= static_cast<uint8_t>(~kFlagDeleted);
-        const int64_t wordsEnd = fs.Size(userWords);
-        auto writeNewPronunciation = [&] {
-            if (wordsEnd < static_cast<int64_t>(kFileHeaderSize) ||
-                !AppendBytes(ctx, userWords, wordsEnd, ctx.Node.Word, pronunciation))
-                return false;
-            node.TextOffset = static_cast<int32_t>(wordsEnd);
-            node.PronunciationLength = static_cast<uint8_t>(pronunciation.size());
-            return true;
-        };
-        if (exists) {
-            // The translation is there: only the node changes.
-            if ((newPronunciation && !writeNewPronunciation()) || !WriteNodeRecord(ctx, nodes, at, node)) {
-                if (CutTo(fs, userWords, wordsEnd)) unmove();
-                return -1;
-            }
-            ctx.Node.Node = node;
-            ctx.Node.Pronunciation = pronunciation;
-            return 2;
-        }
+// A translation for the word LocateWord found (in ctx.Node).
+int AddToWord(EngineContext& ctx, const AddFiles& f, const std::string& pronunciation,
+              const std::string& translation, const TranslationHead& newHead) {
+    FileSystem& fs = f.fs;
+    const int32_t at = ctx.FoundOffset;
+    // A failed add leaves every file as it was: the sizes before it, and
+    // a node copied to the Disk files for it pointing at the shipped ones again.
+    const WordNode shipped = ctx.Node.Node;
+    const int64_t trBefore = fs.Size(f.userTr), wordsBefore = fs.Size(f.userWords);
+    const bool moved = (ctx.Node.Node.Flags & kFlagCd) != 0;
+    if (trBefore < 0 || wordsBefore < 0 || (moved && MoveNodeToDisk(ctx) != 1)) return -1;
+    auto unmove = [&] {
+        return !moved || (WriteNodeRecord(ctx, f.nodes, at, shipped) && CutTo(fs, f.userTr, trBefore) &&
+                          CutTo(fs, f.userWords, wordsBefore));
+    };
+    std::vector<ChainRecord> chain;
+    if (ReadUserChain(ctx, true, chain) != 1) {
+        unmove();
+        return -1;
+    }
+    bool exists = false;
+    for (const ChainRecord& rec : chain)
+        if (!rec.Head.Deleted() && CompareText(rec.Text, translation) == 0) exists = true;
 
-        const int64_t t = fs.Size(userTr);
-        if (t < kFirstUserTranslation || AppendActionRecord(ctx, kActionAdded, at, static_cast<int32_t>(t)) != 1) {
-            unmove();
-            return -1;
-        }
-        // The new translation joins the chain with one write (the link to it),
-        // and the node is written last (its first translation, a new
-        // pronunciation, a deleted word coming back): what stops before the
-        // link is taken back with the record, and what stops after it leaves
-        // the node as it was, for one Undo to take the translation back.
-        bool ok = WriteTranslationRecord(ctx, t, newHead, translation) &&
-                  (!newPronunciation || writeNewPronunciation());
-        if (ok && chain.empty()) node.FirstTranslation = static_cast<int32_t>(t);
-        bool linked = false;
-        if (ok && !chain.empty()) {
-            TranslationHead last = chain.back().Head;
-            last.Next = static_cast<int32_t>(t);
-            linked = true;  // tried
-            ok = WriteHead(ctx, userTr, chain.back().Offset, last);
-        }
-        const bool counted = ok && AdjustWordCount(ctx, 1) == 1;
-        if (!counted || !WriteNodeRecord(ctx, nodes, at, node)) {
-            // The link taken back first, so that the translation is in no
-            // chain when the record goes.
-            ctx.KeepLogNote = true;
-            if ((!linked || WriteHead(ctx, userTr, chain.back().Offset, chain.back().Head)) &&
-                AbandonLastRecord(ctx, counted ? 1 : 0) && unmove() && CutTo(fs, userTr, t) &&
-                CutTo(fs, userWords, wordsEnd))
-                CutTo(fs, logFile, logSize);
+    WordNode node = ctx.Node.Node;
+    node.Flags |= kFlagDisk;
+    const bool newPronunciation = pronunciation != ctx.Node.Pronunciation;
+    // A deleted word comes back with its new translation.
+    node.Flags &= static_cast<uint8_t>(~kFlagDeleted);
+    const int64_t wordsEnd = fs.Size(f.userWords);
+    auto writeNewPronunciation = [&] {
+        if (wordsEnd < static_cast<int64_t>(kFileHeaderSize) ||
+            !AppendBytes(ctx, f.userWords, wordsEnd, ctx.Node.Word, pronunciation))
+            return false;
+        node.TextOffset = static_cast<int32_t>(wordsEnd);
+        node.PronunciationLength = static_cast<uint8_t>(pronunciation.size());
+        return true;
+    };
+    if (exists) {
+        // The translation is there: only the node changes.
+        if ((newPronunciation && !writeNewPronunciation()) || !WriteNodeRecord(ctx, f.nodes, at, node)) {
+            if (CutTo(fs, f.userWords, wordsEnd)) unmove();
             return -1;
         }
         ctx.Node.Node = node;
         ctx.Node.Pronunciation = pronunciation;
-        return 1;
+        return 2;
     }
 
+    const int64_t t = fs.Size(f.userTr);
+    if (t < kFirstUserTranslation || AppendActionRecord(ctx, kActionAdded, at, static_cast<int32_t>(t)) != 1) {
+        unmove();
+        return -1;
+    }
+    // The writes of the protocol's rows AddToWord and NewPronunciation.
+    bool ok = WriteTranslationRecord(ctx, t, newHead, translation) &&
+              (!newPronunciation || writeNewPronunciation());
+    if (ok && chain.empty()) node.FirstTranslation = static_cast<int32_t>(t);
+    bool linked = false;
+    if (ok && !chain.empty()) {
+        TranslationHead last = chain.back().Head;
+        last.Next = static_cast<int32_t>(t);
+        linked = true;  // tried
+        ok = WriteHead(ctx, f.userTr, chain.back().Offset, last);
+    }
+    const bool counted = ok && AdjustWordCount(ctx, 1) == 1;
+    if (!counted || !WriteNodeRecord(ctx, f.nodes, at, node)) {
+        ctx.KeepLogNote = true;
+        if ((!linked || WriteHead(ctx, f.userTr, chain.back().Offset, chain.back().Head)) &&
+            AbandonLastRecord(ctx, counted ? 1 : 0) && unmove() && CutTo(fs, f.userTr, t) &&
+            CutTo(fs, f.userWords, wordsEnd))
+            CutTo(fs, f.logFile, f.logSize);
+        return -1;
+    }
+    ctx.Node.Node = node;
+    ctx.Node.Pronunciation = pronunciation;
+    return 1;
+}
+
+// A new word after the node LocateWord stopped at (in ctx.Node).
+int AddNewWord(EngineContext& ctx, const AddFiles& f, const std::string& word, const std::string& pronunciation,
+               const std::string& translation, const TranslationHead& newHead) {
+    FileSystem& fs = f.fs;
     // A new entry N after P, the node the search stopped at, and before Q.
     const int32_t p = ctx.FoundOffset;
     WordNode pNode = ctx.Node.Node;
     WordNode qNode;
     const int32_t q = pNode.Next;
-    if (!ReadNodeRecord(ctx, nodes, q, qNode)) return -1;
-    const int64_t nodesSize = fs.Size(nodes), t = fs.Size(userTr), w = fs.Size(userWords);
+    if (!ReadNodeRecord(ctx, f.nodes, q, qNode)) return -1;
+    const int64_t nodesSize = fs.Size(f.nodes), t = fs.Size(f.userTr), w = fs.Size(f.userWords);
     if (nodesSize < kHighSentinelNode + static_cast<int64_t>(WordNode::kSize) || t < kFirstUserTranslation ||
         w < static_cast<int64_t>(kFileHeaderSize))
         return -1;
@@ -265,55 +290,70 @@ int AddEntry(EngineContext& ctx, const std::string& word, const std::string& pro
     const int64_t n = nodesSize - (nodesSize - kLowSentinelNode) % static_cast<int64_t>(WordNode::kSize);
     if (n > INT32_MAX - static_cast<int64_t>(WordNode::kSize)) return -1;
     const bool newKey = ctx.InsertPosition != -1;
-    const WordNode node{p, q, static_cast<int32_t>(t), static_cast<int32_t>(w), newFlags,
+    const WordNode node{p, q, static_cast<int32_t>(t), static_cast<int32_t>(w), newHead.Flags,
                         static_cast<uint8_t>(word.size()), static_cast<uint8_t>(pronunciation.size())};
-    // The note of the record names where the new key record goes, so that a
-    // settle can take a stopped move of the key index back.
     if (AppendStep(ctx, kActionAdded, static_cast<int32_t>(n), static_cast<int32_t>(t),
-                   newKey ? ctx.InsertPosition : 0) != 1)
+                   newKey ? ctx.InsertPosition : kNewNodeKnownKey) != 1)
         return -1;
-    // The translation and the texts come before the node, so that a node in
-    // the file always has them. The node is written deleted, linked from P
-    // and Q, and made live with the last write: a reader (the list, or the
-    // jobs that read nodes in file order) never sees it before.
+    // The writes of the protocol's rows AddWordExistingKey and AddWordNewKey
+    // (log_settle.cpp): a reader of the list, or of the nodes in file order,
+    // never sees the node before it is live.
     WordNode hidden = node;
     hidden.Flags |= kFlagDeleted;
     const WordNode pBefore = pNode, qBefore = qNode;
     pNode.Next = static_cast<int32_t>(n);
     qNode.Previous = static_cast<int32_t>(n);
     bool roomTried = false, pLinked = false, qLinked = false, counted = false;  // writes tried
-    // A failed add leaves every file as it was: the links to the new node
-    // taken back (the one after it first), the key index put back together,
-    // the record taken back, and the files cut to their old sizes. What
-    // cannot be written now is left for the next opening of the log.
+    // A failed add takes back what it wrote, as the settle would, and cuts
+    // the files to their old sizes; what cannot be written now waits for the
+    // next opening of the log.
     auto fail = [&] {
         ctx.KeepLogNote = true;
-        if ((!qLinked || WriteNodeRecord(ctx, nodes, q, qBefore)) &&
-            (!pLinked || WriteNodeRecord(ctx, nodes, p, pBefore)) &&
+        if ((!qLinked || WriteNodeRecord(ctx, f.nodes, q, qBefore)) &&
+            (!pLinked || WriteNodeRecord(ctx, f.nodes, p, pBefore)) &&
             (!roomTried || TakeBackKeyShift(ctx, H(ctx, kKeyIndexHandle), ctx.InsertPosition) == 1) &&
-            AbandonLastRecord(ctx, counted ? 1 : 0) && CutTo(fs, nodes, n) && CutTo(fs, userWords, w) &&
-            CutTo(fs, userTr, t))
-            CutTo(fs, logFile, logSize);
+            AbandonLastRecord(ctx, counted ? 1 : 0) && CutTo(fs, f.nodes, n) && CutTo(fs, f.userWords, w) &&
+            CutTo(fs, f.userTr, t))
+            CutTo(fs, f.logFile, f.logSize);
         return -1;
     };
-    if (newKey && !(roomTried = true, MakeKeyRoom(ctx))) return fail();
+    if (newKey && !(roomTried = true, MakeKeyRoom(ctx, H(ctx, kKeyIndexHandle)))) return fail();
     bool ok = WriteTranslationRecord(ctx, t, newHead, translation) &&
-              AppendBytes(ctx, userWords, w, word, pronunciation) &&
-              WriteNodeRecord(ctx, nodes, static_cast<int32_t>(n), hidden) &&
-              (pLinked = true, WriteNodeRecord(ctx, nodes, p, pNode)) &&
-              (qLinked = true, WriteNodeRecord(ctx, nodes, q, qNode));
+              AppendBytes(ctx, f.userWords, w, word, pronunciation) &&
+              WriteNodeRecord(ctx, f.nodes, static_cast<int32_t>(n), hidden) &&
+              (pLinked = true, WriteNodeRecord(ctx, f.nodes, p, pNode)) &&
+              (qLinked = true, WriteNodeRecord(ctx, f.nodes, q, qNode));
     if (!ok || !(counted = AdjustWordCount(ctx, 1) == 1)) return fail();
-    if (!WriteNodeRecord(ctx, nodes, static_cast<int32_t>(n), node)) return fail();
+    if (!WriteNodeRecord(ctx, f.nodes, static_cast<int32_t>(n), node)) return fail();
     if (newKey) {
         KeyRecord rec{ctx.LastKey.Reserved, WordSortKey(word, ctx.OpenSlot, ctx.Settings),
                       static_cast<int32_t>(n)};
-        if (!InsertKeyRecord(ctx, ctx.InsertPosition, rec)) return fail();
+        if (!InsertKeyRecord(ctx, H(ctx, kKeyIndexHandle), ctx.InsertPosition, rec)) return fail();
     }
     ctx.FoundOffset = static_cast<int32_t>(n);
     ctx.Node.Node = node;
     ctx.Node.Word = word;
     ctx.Node.Pronunciation = pronunciation;
     return 1;
+}
+
+}  // namespace
+
+int AddEntry(EngineContext& ctx, const std::string& word, const std::string& pronunciation,
+             std::string& translation, int origin) {
+    if (!word.empty() && word[0] == ctx.Settings.GrammarSeparator) return 1;
+    if (TooLong(word) || TooLong(pronunciation) || TooLong(translation)) return -1;
+    // An add never goes unlogged.
+    if (!LogIsOpen(ctx)) return -1;
+    if (LocateWord(ctx, word) != 1) return -1;
+    MarkNote(ctx, translation);
+    const uint8_t newFlags =
+        static_cast<uint8_t>((origin & (kFlagDisk | kFlagCd)) | (ctx.ArchiveMode ? kFlagArchive : 0));
+    const TranslationHead newHead{0, newFlags, static_cast<uint8_t>(translation.size())};
+    const AddFiles files(ctx);
+    if (files.logSize < 0) return -1;
+    return ctx.ExactMatch == 1 ? AddToWord(ctx, files, pronunciation, translation, newHead)
+                               : AddNewWord(ctx, files, word, pronunciation, translation, newHead);
 }
 
 int DeleteWord(EngineContext& ctx, const std::string& word) {
@@ -324,16 +364,8 @@ int DeleteWord(EngineContext& ctx, const std::string& word) {
     if ((ctx.Node.Node.Flags & kFlagCd) && MoveNodeToDisk(ctx) != 1) return -1;
     std::vector<ChainRecord> chain;
     if (ReadUserChain(ctx, false, chain) != 1) return -1;
-    const FileHandle userTr = H(ctx, kUserTranslationsHandle);
-    for (ChainRecord& rec : chain) {
-        if (rec.Head.Deleted()) continue;
-        if (AppendActionRecord(ctx, kActionDeleted, at, rec.Offset) != 1) return -1;
-        rec.Head.Flags |= kFlagDeleted;
-        if (!WriteHead(ctx, userTr, rec.Offset, rec.Head) || AdjustWordCount(ctx, -1) != 1) {
-            AbandonLastRecord(ctx, 0);
-            return -1;
-        }
-    }
+    for (ChainRecord& rec : chain)
+        if (!rec.Head.Deleted() && DeleteOneTranslation(ctx, at, rec) != 1) return -1;
     WordNode node = ctx.Node.Node;
     node.Flags |= kFlagDeleted;
     if (!WriteNodeRecord(ctx, H(ctx, kNodeHandle), at, node)) return -1;
@@ -357,13 +389,7 @@ int DeleteTranslation(EngineContext& ctx, const std::string& word, std::string& 
             break;
         }
     if (!target) return 2;
-    if (AppendActionRecord(ctx, kActionDeleted, at, target->Offset) != 1) return -1;
-    target->Head.Flags |= kFlagDeleted;
-    if (!WriteHead(ctx, H(ctx, kUserTranslationsHandle), target->Offset, target->Head) ||
-        AdjustWordCount(ctx, -1) != 1) {
-        AbandonLastRecord(ctx, 0);
-        return -1;
-    }
+    if (DeleteOneTranslation(ctx, at, *target) != 1) return -1;
     for (const ChainRecord& rec : chain)
         if (!rec.Head.Deleted()) return 1;
     WordNode node = ctx.Node.Node;

@@ -9,7 +9,8 @@
 //           on a sound log answering 1 means it works;
 //   undo    one Undo after a command gives the entries before it, one Redo
 //           after that the entries after it (pronunciations aside: an
-//           Undo does not take back one that an addition changed);
+//           Undo does not take back one that an addition changed; a
+//           deletion that went on unlogged is taken back as far as logged);
 //   settle  opening a log whose last record does not describe the files (its
 //           translation is not in its node's chain, nor, for an addition, the
 //           record that ends the user translations file) writes nothing;
@@ -323,7 +324,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             splitKnown = op == 6 || (op == 7 && redoCheck);
             beforeSplit = op == 6 ? before : beforeUndo;
         }
-        if (op <= 5 && after.Current > countsBefore.Current) {
+        // A deletion whose log refused a record went on unlogged: one Undo
+        // takes back only what the log holds of it.
+        const bool partlyUnlogged = faulty && (op == 3 || op == 4) && result == 1;
+        if (op <= 5 && after.Current > countsBefore.Current && !partlyUnlogged) {
             commandGrouped = true;
             beforeCommand = before;
         }

@@ -132,12 +132,22 @@ TEST_F(ActionLogTest, NoChangeGoesUnlogged) {
     lex::CloseSlotFiles(ctx);
     EXPECT_EQ(before, Snapshot());
 
-    // The log cannot take a record: the deletion stops before changing anything.
+    // The log cannot take a record: an add stops before changing anything,
+    // a deletion goes on unlogged. No Undo brings it back.
     files.FailWritesTo = "akce1.idx";
-    EXPECT_EQ(-1, DeleteWord("one"));
-    EXPECT_EQ(-1, DeleteTranslation("one", "jedna"));
-    files.FailWritesTo.clear();
+    EXPECT_EQ(-1, Add("one", "new"));
     EXPECT_EQ(before, Snapshot());
+    const int32_t count = WordCount();
+    EXPECT_EQ(1, DeleteTranslation("one", "jedna"));
+    EXPECT_EQ(std::vector<std::string>{"one||jednička"}, Dump());
+    EXPECT_EQ(1, DeleteWord("one"));
+    files.FailWritesTo.clear();
+    EXPECT_EQ(std::vector<std::string>{}, Dump());
+    EXPECT_EQ(count - 2, WordCount());
+    EXPECT_EQ(before.back(), Snapshot().back()) << "the log as it was";
+    lextest::WriteFileBytes(settings.NodePaths[0], before[3]);
+    lextest::WriteFileBytes(settings.UserTranslationsPaths[0], before[5]);
+    ASSERT_EQ(before, Snapshot());
 
     // The data cannot be written after its record: the record is taken back.
     const int32_t written = RecordsWritten();

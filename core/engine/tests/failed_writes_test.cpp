@@ -10,6 +10,7 @@
 #include <map>
 #include <set>
 
+#include "core/engine/log_protocol.h"
 #include "engine_fixture.h"
 #include "tools/slotgen/generated_slot.h"
 
@@ -150,6 +151,8 @@ protected:
         bool large = false;  // on the large base
         bool oneAdd = false; // one add on one slot: a failure leaves every file at its old size
         bool afterUndo = false;  // run after an Undo: a Redo of it may be offered afterwards
+        bool ownCommandBefore = false;  // the command it steps over follows one of the prepare's own
+        std::string deletes = {};  // a deletion: the word whose translations it deletes
     };
 
     // A slot with shipped and user entries and a log of one command: a small
@@ -172,8 +175,26 @@ protected:
         int Cases = 0, Done = 0, AsBefore = 0, Part = 0, Copies = 0, Fragments = 0;
         int Failed = 0, FailedNotAsBefore = 0;  // reported -1; and the slots not as before
         int RedoKept = 0;  // after a command that followed an Undo: the Redo still offered
+        int Unlogged = 0;  // a deletion that went on unlogged (its log refused a record)
     };
     std::map<Fault, Tally> tally;
+    // The rows of the log's protocol that the writers follow write by write
+    // (the others: a step after an Undo or a copy from the CD files, or two).
+    const std::map<std::string, lex::LogStep> steps_ = {
+        {"new word, new key", lex::LogStep::AddWordNewKey},
+        {"new word, known key", lex::LogStep::AddWordExistingKey},
+        {"translation for a user word", lex::LogStep::AddToWord},
+        {"deleted word revived", lex::LogStep::AddToWord},
+        {"new pronunciation", lex::LogStep::NewPronunciation},
+        {"word with three translations deleted", lex::LogStep::DeleteWord},
+        {"last translation deleted", lex::LogStep::DeleteTranslation},
+        {"Undo of a new word", lex::LogStep::UndoGroup},
+        {"Undo of a word deletion", lex::LogStep::UndoGroup},
+        {"Redo of a word deletion", lex::LogStep::RedoGroup},
+        {"Redo of the deletion of a new word's translation", lex::LogStep::RedoGroup},
+        {"Redo of the deletion of a new word", lex::LogStep::RedoGroup},
+        {"Redo of the deletion of an added translation", lex::LogStep::RedoGroup}};
+    std::map<lex::LogStep, std::set<int>> rowsStopped_;  // killed before write n, settled and checked
     int writePoints = 0;
     // With a kill, the settle at the next opening of the log is run under
     // every fault of its own writes too, before the checks.
@@ -242,6 +263,7 @@ protected:
         const lex::GeneratedEntry& ship1 = small.shipped[7];
         const lex::GeneratedEntry& ship2 = small.shipped[11];
         auto undo = [](lex::EngineContext& c) { return lex::UndoLastAction(c); };
+        auto redo = [](lex::EngineContext& c) { return lex::RedoAction(c); };
         return {
             {"new word, new key", {}, Adding(newKeyWord, "nove"), true, true},
             {"new word, known key", {}, Adding(knownKeyWord, "znamy"), false, true},
@@ -251,18 +273,21 @@ protected:
             {"new pronunciation", {}, Adding("banana", "plantain", "bnn"), false, true},
             {"word with three translations deleted",
              {},
-             [](lex::EngineContext& c) { return Command(c, [&] { return lex::DeleteWord(c, "apple"); }); }},
+             [](lex::EngineContext& c) { return Command(c, [&] { return lex::DeleteWord(c, "apple"); }); },
+             false, false, false, false, "apple"},
             {"last translation deleted",
              {},
              [](lex::EngineContext& c) {
                  std::string t = "ban\xe1n";
                  return Command(c, [&] { return lex::DeleteTranslation(c, "banana", t); });
-             }},
+             },
+             false, false, false, false, "banana"},
             {"shipped word deleted",
              {},
              [w = ship2.Word](lex::EngineContext& c) {
                  return Command(c, [&] { return lex::DeleteWord(c, w); });
-             }},
+             },
+             false, false, false, false, ship2.Word},
             {"word added on both sides",
              {},
              [](lex::EngineContext& c) {
@@ -281,7 +306,31 @@ protected:
                  ASSERT_EQ(1, DeleteWord("apple"));
                  ASSERT_EQ(1, lex::UndoLastAction(ctx));
              },
-             [](lex::EngineContext& c) { return lex::RedoAction(c); }},
+             redo},
+            // A Redo of a deletion right after the add of the same translation:
+            // the last translation of a word, a word of one translation, a
+            // translation beside others.
+            {"Redo of the deletion of a new word's translation",
+             [this] {
+                 ASSERT_EQ(1, Add("kiwi", "kivi"));
+                 ASSERT_EQ(1, DeleteTranslation("kiwi", "kivi"));
+                 ASSERT_EQ(1, lex::UndoLastAction(ctx));
+             },
+             redo, false, false, false, true},
+            {"Redo of the deletion of a new word",
+             [this] {
+                 ASSERT_EQ(1, Add("kiwi", "kivi"));
+                 ASSERT_EQ(1, DeleteWord("kiwi"));
+                 ASSERT_EQ(1, lex::UndoLastAction(ctx));
+             },
+             redo, false, false, false, true},
+            {"Redo of the deletion of an added translation",
+             [this] {
+                 ASSERT_EQ(1, Add("apple", "jablicko", "\xe6pl"));
+                 ASSERT_EQ(1, DeleteTranslation("apple", "jablicko"));
+                 ASSERT_EQ(1, lex::UndoLastAction(ctx));
+             },
+             redo, false, false, false, true},
         };
     }
 
@@ -365,10 +414,7 @@ protected:
                     }
                     const lex::TranslationHead h =
                         lex::TranslationHead::Decode(reinterpret_cast<const uint8_t*>(tr.data() + t));
-                    std::string text = tr.substr(static_cast<size_t>(t) + 6, h.Length);
-                    if (!text.empty() && static_cast<uint8_t>(text[0]) == lex::kGrammarNoteByte)
-                        text[0] = settings.GrammarSeparator;
-                    if (!h.Deleted()) out += "|" + text;
+                    if (!h.Deleted()) out += "|" + Shown(tr.substr(static_cast<size_t>(t) + 6, h.Length));
                     t = h.Next;
                 }
                 out += "\n";
@@ -376,6 +422,12 @@ protected:
             at = n.Next;
         }
         return out;
+    }
+    // A translation as the dumps show it: a grammar note with the separator.
+    std::string Shown(std::string text) const {
+        if (!text.empty() && static_cast<uint8_t>(text[0]) == lex::kGrammarNoteByte)
+            text[0] = settings.GrammarSeparator;
+        return text;
     }
     // Both slots with their word counts.
     std::string DumpAll() {
@@ -419,10 +471,18 @@ protected:
                     << "record " << i;
             }
         }
+        std::multiset<int32_t> keys;
+        for (size_t i = 0; i < count; ++i) keys.insert(key(i).SortKey);
         int32_t at = lex::kLowSentinelNode;
         for (size_t steps = 0; at != lex::kHighSentinelNode; ++steps) {
             ASSERT_LT(steps, b.Nodes.size() / 19);
             const lex::WordNode node = b.Node(at);
+            // Every word the list links, live or deleted (an add revives it),
+            // has the one record of its key.
+            if (at != lex::kLowSentinelNode) {
+                EXPECT_EQ(1u, keys.count(lex::WordSortKey(b.Word(node), slot, settings)))
+                    << b.Word(node) << (node.Deleted() ? " (deleted)" : "") << " without its key record";
+            }
             if (!node.Deleted() && (node.Flags & lex::kFlagDisk) && node.FirstTranslation != 0) {
                 bool live = false;
                 for (int32_t t = node.FirstTranslation, links = 0; t != 0 && links < 1000; ++links) {
@@ -505,13 +565,86 @@ protected:
         EXPECT_TRUE(SameDump(states.back(), DumpAll()));
     }
 
+    // The translations of `word` in slot 0 that a deletion run on the slots
+    // `before` (with the log `logBefore`) deleted without a record: those
+    // listed before that none of its records names.
+    std::multiset<std::string> UnloggedTranslations(const std::string& word, const std::string& before,
+                                                    const Bytes& logBefore) {
+        const Bytes log = Slurp(settings.ActionLogPath), tr = Slurp(settings.UserTranslationsPaths[0]);
+        auto at = [](const Bytes& b, size_t offset) { return reinterpret_cast<const uint8_t*>(b.data()) + offset; };
+        std::multiset<std::string> unlogged = TranslationsOf(before, word);
+        for (int32_t i = lex::GetI32(at(logBefore, 0)); i < lex::GetI32(at(log, 0)); ++i) {
+            const lex::ActionRecord r = lex::ActionRecord::Decode(at(log, lex::kLogFirstRecord + 14 * i));
+            const lex::TranslationHead h = lex::TranslationHead::Decode(at(tr, r.Translation));
+            const auto logged = unlogged.find(Shown(tr.substr(static_cast<size_t>(r.Translation) + 6, h.Length)));
+            if (logged != unlogged.end()) unlogged.erase(logged);
+        }
+        return unlogged;
+    }
+    // The live translations of `word` in slot 0 of a dump.
+    static std::multiset<std::string> TranslationsOf(const std::string& dump, const std::string& word) {
+        std::multiset<std::string> out;
+        const size_t line = LineOf(dump, word);
+        if (line == std::string::npos) return out;
+        const std::string text = dump.substr(line, dump.find('\n', line) - line);
+        size_t field = text.find('|', text.find('|') + 1);
+        while (field != std::string::npos) {
+            const size_t next = text.find('|', field + 1);
+            out.insert(text.substr(field + 1, next == std::string::npos ? std::string::npos : next - field - 1));
+            field = next;
+        }
+        return out;
+    }
+    static size_t LineOf(const std::string& dump, const std::string& word) {
+        const size_t end = dump.find("--\n");
+        for (size_t at = 0; at < end; at = dump.find('\n', at) + 1)
+            if (dump.compare(at, word.size() + 1, word + "|") == 0) return at;
+        return std::string::npos;
+    }
+    // A dump with `unlogged` deleted from `word`'s translations for good:
+    // gone from the line (and the line with the last of them), and slot 0's
+    // count lower by as many.
+    static std::string WithoutUnlogged(const std::string& dump, const std::string& word,
+                                       const std::multiset<std::string>& unlogged) {
+        std::string out = dump;
+        const size_t line = LineOf(out, word);
+        if (line != std::string::npos) {
+            const size_t end = out.find('\n', line);
+            const std::string old = out.substr(line, end - line);
+            const size_t first = old.find('|', old.find('|') + 1);
+            std::string kept = old.substr(0, first);
+            bool any = false;
+            std::multiset<std::string> gone = unlogged;
+            for (size_t f = first; f != std::string::npos;) {
+                const size_t n = old.find('|', f + 1);
+                const std::string t = old.substr(f + 1, n == std::string::npos ? std::string::npos : n - f - 1);
+                if (gone.count(t)) {
+                    gone.erase(gone.find(t));
+                } else {
+                    kept += "|" + t;
+                    any = true;
+                }
+                f = n;
+            }
+            out.replace(line, end - line + 1, any ? kept + "\n" : std::string());
+        }
+        const size_t count = out.find("count ");
+        const int32_t n = std::stoi(out.substr(count + 6));
+        out.replace(count, out.find('\n', count) - count,
+                    "count " + std::to_string(n - static_cast<int32_t>(unlogged.size())));
+        return out;
+    }
+
     // Runs `op` with `fault` at its write `n` (or, for a full disk, `n` bytes
     // of room), then checks the slots. `done` is the result and the state of
     // the op without faults.
     void RunCase(const Op& op, const std::vector<Bytes>& opBase, Fault fault, int n, int done,
                  const std::string& after, const std::vector<std::string>& chain,
                  const std::vector<std::string>& undone) {
-        SCOPED_TRACE(std::string(op.name) + ": " + FaultName(fault) + " " + std::to_string(n));
+        const auto step = steps_.find(op.name);
+        SCOPED_TRACE(std::string(op.name) + ": " + FaultName(fault) + " " + std::to_string(n) +
+                     (step != steps_.end() ? " (row " + lex::LogProtocolRow(step->second, n) + ")" : ""));
+        if (fault == Fault::kKill && step != steps_.end()) rowsStopped_[step->second].insert(n);
         RestoreAll(opBase);
         fault_ = fault;
         ++tally[fault].Cases;
@@ -562,6 +695,22 @@ protected:
             EXPECT_TRUE(SameDump(after, DumpAll()));
         } else if (fault != Fault::kKill) {
             EXPECT_EQ(-1, result);
+        }
+        // A deletion whose log refused a record went on unlogged: no Undo
+        // brings those translations back, and the Undos pass the states
+        // without them.
+        if (!op.deletes.empty() && result == 1) {
+            const std::multiset<std::string> unlogged = UnloggedTranslations(op.deletes, before_, opBase[8]);
+            if (!unlogged.empty()) {
+                ++tally[fault].Unlogged;
+                std::vector<std::string> without;
+                for (const std::string& s : undone) {
+                    const std::string w = WithoutUnlogged(s, op.deletes, unlogged);
+                    if (w != after && (without.empty() || w != without.back())) without.push_back(w);
+                }
+                ExpectUndoThrough(without, after, without);
+                return;
+            }
         }
         if (settleFaults_ && fault == Fault::kKill) {
             const std::vector<Bytes> killed = SnapshotAll(false);
@@ -632,8 +781,9 @@ protected:
             // The states Undo passes through after the op (see ExpectUndoThrough):
             // a command's is the one before it, an Undo's or Redo's the one
             // before the command it steps over.
-            const std::vector<std::string> chain(base.history.rbegin(), base.history.rend());
+            std::vector<std::string> chain(base.history.rbegin(), base.history.rend());
             const std::string before = DumpAll();
+            if (op.ownCommandBefore) chain.insert(chain.begin(), before);
             const int writesBefore = files.Writes;
             disk.Grown = 0;
             disk.Edges.clear();
@@ -666,13 +816,19 @@ protected:
 
     void Report() {
         std::printf("write points: %d\n%s", writePoints, opFigures.c_str());
+        if (!rowsStopped_.empty()) {
+            std::printf("protocol rows stopped at:");
+            for (const auto& [step, rows] : rowsStopped_)
+                std::printf(" %s-%d", lex::LogProtocolRow(step, *rows.begin()).c_str(), *rows.rbegin());
+            std::printf("\n");
+        }
         for (const auto& [fault, t] : tally)
             std::printf(
                 "%s: %d cases, %d reported -1 (%d of them not as before); afterwards done %d, "
                 "as before %d, one Undo takes back %d; key index with a copied record %d, "
-                "ending in part of a record %d; Redo kept after a command %d\n",
+                "ending in part of a record %d; Redo kept after a command %d; deletions gone on unlogged %d\n",
                 FaultName(fault), t.Cases, t.Failed, t.FailedNotAsBefore, t.Done, t.AsBefore, t.Part,
-                t.Copies, t.Fragments, t.RedoKept);
+                t.Copies, t.Fragments, t.RedoKept, t.Unlogged);
     }
 };
 
@@ -805,6 +961,123 @@ TEST_F(FullDiskBatchTest, AddsThatFailLeaveNothing) {
         ASSERT_EQ(1, Add("zzz", "konec"));
         EXPECT_EQ(0u, ReadFileBytes(settings.KeyIndexPaths[0]).size() % 9);
         EXPECT_EQ(0, files.OpenCount());
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A word of 62 translations deleted while the log's disk fills: what the log
+// cannot take is deleted unlogged. The deletion is done in full and says
+// so, the word count follows every translation, and one Undo brings back
+// exactly the logged ones (the first ones, in their order), the next one
+// the command before.
+class FullLogDeletionTest : public lextest::EngineTest {};
+
+TEST_F(FullLogDeletionTest, WhatTheLogCannotTakeIsDeletedUnlogged) {
+    ASSERT_EQ(1, Add("apple", "jablko"));
+    std::vector<std::string> texts;
+    for (int i = 0; i < 62; ++i) texts.push_back("preklad" + std::to_string(i));
+    ASSERT_EQ(1, Command(0, [&] {
+                  for (std::string t : texts)
+                      if (lex::AddEntry(ctx, "many", "", t, 1) != 1) return -1;
+                  return 1;
+              }));
+    const std::vector<Bytes> base = Snapshot();
+    const int32_t count = WordCount();
+    FullDisk disk(files);
+    lex::EngineContext diskCtx(settings, disk, display, hooks);
+    // Room for no record, for a record cut short, for 21 records, and for
+    // all but the last (the first record takes its note's room as well).
+    const struct {
+        int64_t room;
+        int logged;
+    } cases[] = {{0, 0}, {27, 0}, {28 + 14 * 20, 21}, {28 + 14 * 60 + 13, 61}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("room " + std::to_string(c.room));
+        const auto& s = settings;
+        for (auto [path, bytes] : {std::pair{&s.NodePaths[0], &base[3]}, {&s.UserTranslationsPaths[0], &base[5]},
+                                   {&s.ActionLogPath, &base[6]}})
+            WriteFileBytes(*path, *bytes);
+        disk.Room = c.room;
+        EXPECT_EQ(1, lex::RunSlotCommand(diskCtx, 0, [&] { return lex::DeleteWord(diskCtx, "many"); }));
+        disk.Room = -1;
+        EXPECT_EQ(std::vector<std::string>{"apple||jablko"}, Dump());
+        EXPECT_EQ(count - 62, WordCount());
+        if (c.logged > 0) {
+            ASSERT_EQ(1, lex::UndoLastAction(ctx));
+            std::string line = "many|";
+            for (int i = 0; i < c.logged; ++i) line += "|" + texts[i];
+            EXPECT_EQ((std::vector<std::string>{"apple||jablko", line}), Dump());
+            EXPECT_EQ(count - 62 + c.logged, WordCount());
+            // The adds taken back: the count moves by the translations that were live.
+            ASSERT_EQ(1, lex::UndoLastAction(ctx));
+            EXPECT_EQ(std::vector<std::string>{"apple||jablko"}, Dump());
+            EXPECT_EQ(count - 62, WordCount());
+        }
+        // With nothing logged the adds' records name translations that are
+        // no longer live, the last one last: the next opening drops them as
+        // a command that stopped.
+        ASSERT_EQ(1, lex::UndoLastAction(ctx));
+        EXPECT_EQ(std::vector<std::string>{}, Dump());
+        EXPECT_EQ(count - 63, WordCount());
+        EXPECT_EQ(-1, lex::UndoLastAction(ctx));
+        EXPECT_EQ(0, files.OpenCount());
+    }
+}
+
+// A deletion whose record the log refused, stopped before each of its
+// later changes: the next opening leaves the translation live with the
+// count as it was, or deleted with the count one lower (and the word, with
+// its last translation, deleted). A last translation, and one beside another.
+TEST_F(FullLogDeletionTest, StoppedUnloggedDeletionIsFinished) {
+    ASSERT_EQ(1, Add("one", "jedna"));
+    ASSERT_EQ(1, Add("two", "dva"));
+    ASSERT_EQ(1, Add("two", "dvojka"));
+    const std::vector<Bytes> base = Snapshot();
+    const int32_t count = WordCount();
+    const struct {
+        const char *word, *translation;
+        std::vector<std::string> after;
+    } cases[] = {{"one", "jedna", {"two||dva|dvojka"}}, {"two", "dva", {"one||jedna", "two||dvojka"}}};
+    for (const auto& c : cases) {
+        auto restore = [&] {
+            const auto& s = settings;
+            for (auto [path, bytes] : {std::pair{&s.NodePaths[0], &base[3]},
+                                       {&s.UserTranslationsPaths[0], &base[5]}, {&s.ActionLogPath, &base[6]}})
+                WriteFileBytes(*path, *bytes);
+        };
+        restore();
+        const std::vector<std::string> before = Dump();
+        auto run = [&] {
+            files.FailNth(lex::testing::FileOp::Write, 1, "akce1.idx");
+            return DeleteTranslation(c.word, c.translation);
+        };
+        restore();
+        const int changesBefore = files.Changes;
+        ASSERT_EQ(1, run());
+        files.ClearFaults();
+        ASSERT_EQ(c.after, Dump());
+        const int changes = files.Changes - changesBefore;
+        for (int k = 1; k <= changes; ++k) {
+            SCOPED_TRACE(std::string(c.word) + ": " + lex::LogProtocolRow(lex::LogStep::UnloggedDeletion, k) +
+                         " (a stop before change " + std::to_string(k) + " of the deletion)");
+            restore();
+            files.StopAtChange(k);
+            run();
+            files.ClearFaults();
+            ASSERT_EQ(1, lex::OpenActionLog(ctx));
+            lex::CloseActionLog(ctx);
+            const std::vector<std::string> now = Dump();
+            if (now == before) {
+                EXPECT_EQ(count, WordCount());
+            } else {
+                EXPECT_EQ(c.after, now);
+                EXPECT_EQ(count - 1, WordCount());
+            }
+            EXPECT_EQ(0, files.OpenCount());
+        }
     }
 }
 
