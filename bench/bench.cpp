@@ -1,5 +1,12 @@
 // bench: builds a slot and times LookupWord on a list of words, files opened
-// and closed per lookup as in the lookup window.
+// and closed per lookup as in the lookup window. Each lookup is followed by
+// the floor of the same work: the files that lookup opened, each opened,
+// read once (the key index as a lookup reads it, whole up to the cache's
+// limit; the others one block) and closed, and nothing else; the figures are
+// the medians of the ratios of the two, so that both meet the same load of
+// the machine. A last pass runs the lookups alone between two marks, asked
+// as the existence of DIR/bench-calls-begin and DIR/bench-calls-end, for a
+// count of the system calls between them (bench/syscalls.sh).
 //   bench --entries FILE --lookups FILE   entries added one command each, as the add dialog does
 //   bench --generate N                    N generated entries added so
 //   bench --shipped SENSES [--adds N]     a generated shipped slot (as installed), N user adds on top
@@ -61,7 +68,12 @@ public:
     bool Timing = false;   // and time them
     long Reads() const { return Calls[kRead] + Calls[kReadAt]; }
 
-    lex::FileHandle Open(const std::string& p, int m) override { return Time(kOpen, [&] { return inner_.Open(p, m); }); }
+    // The paths opened while counting, in order.
+    std::vector<std::string> Opened;
+    lex::FileHandle Open(const std::string& p, int m) override {
+        if (Enabled) Opened.push_back(p);
+        return Time(kOpen, [&] { return inner_.Open(p, m); });
+    }
     lex::FileHandle Create(const std::string& p) override { return Time(kCreate, [&] { return inner_.Create(p); }); }
     lex::FileHandle CreateNew(const std::string& p) override { return Time(kCreate, [&] { return inner_.CreateNew(p); }); }
     int32_t Read(lex::FileHandle h, void* b, uint32_t n) override { return Time(kRead, [&] { return inner_.Read(h, b, n); }); }
@@ -398,21 +410,21 @@ int main(int argc, char** argv) {
         return 2;
     }
     const long opensBefore = profiled.Calls[ProfilingFileSystem::kOpen];
-    // What the six opens and closes of a slot cost alone, for comparison:
-    // timed between the lookups, so that both meet the same load of the
-    // machine.
-    std::vector<double> openClose;
-    const size_t openCloseEvery = std::max<size_t>(1, lookups.size() / 5000);
-    auto OpenCloseOnce = [&] {
-        const bool counting = profiled.Enabled;
-        profiled.Enabled = false;
+    // The floor of one lookup: the files it opened, each opened, read once
+    // and closed, through the platform's file layer as the engine's are.
+    std::vector<uint8_t> floorBuffer(lex::BlockCache::kWholeFile + 1);
+    const std::string& keyIndexPath = settings.KeyIndexPaths[0];
+    auto FloorOnce = [&](const std::vector<std::string>& paths) {
         auto t0 = Clock::now();
-        lex::OpenSlotFiles(ctx, 0, lex::kOpenReadShared);
-        lex::CloseSlotFiles(ctx);
-        const double t = std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
-        profiled.Enabled = counting;
-        return t;
+        for (const std::string& path : paths) {
+            const lex::FileHandle h = platformFiles->Open(path, lex::kOpenReadShared);
+            const uint32_t first = path == keyIndexPath ? lex::BlockCache::kWholeFile + 1 : lex::BlockCache::kLargeBlock;
+            platformFiles->ReadSome(h, 0, floorBuffer.data(), first);
+            platformFiles->Close(h);
+        }
+        return std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
     };
+    std::vector<double> floorTimes, floorRatios;
     // Each lookup's time is the best of the passes; the pass time is the
     // best pass's mean.
     double bestPass = 0;
@@ -424,6 +436,7 @@ int main(int argc, char** argv) {
         const std::string& w = lookups[i];
         hooks.History.clear();
         const long readsBefore = profiled.Reads();
+        profiled.Opened.clear();
         auto t0 = Clock::now();
         int n = lex::LookupWord(ctx, w, rows, 0);
         const double t = std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
@@ -434,7 +447,8 @@ int main(int argc, char** argv) {
         }
         times.push_back(t);
         reads.push_back(profiled.Reads() - readsBefore);
-        if (i % openCloseEvery == 0) openClose.push_back(OpenCloseOnce());
+        floorTimes.push_back(FloorOnce(profiled.Opened));
+        floorRatios.push_back(t / std::max(floorTimes.back(), 1e-3));
         if (n < 0) ++lookupFailures;
         if (!display.Translation.empty()) ++found;
         if (results) {
@@ -493,10 +507,19 @@ int main(int argc, char** argv) {
     std::sort(windowTimes.begin(), windowTimes.end());
     std::printf("bench: lookups as the window makes them (%s): median %.1f us\n", road,
                 windowTimes.empty() ? 0.0 : windowTimes[windowTimes.size() / 2]);
-    std::sort(openClose.begin(), openClose.end());
-    const double openCloseMedian = openClose.empty() ? 0.0 : openClose[openClose.size() / 2];
-    std::printf("bench: six opens and closes alone: median %.1f us; lookup median %.2f times that\n",
-                openCloseMedian, openCloseMedian > 0 ? pick(0.5) / openCloseMedian : 0.0);
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0.0 : v[v.size() / 2];
+    };
+    std::printf("bench: floor (the files each lookup opened, opened, read once and closed): median %.1f us; "
+                "lookup to floor: median of the ratios %.2f\n",
+                median(floorTimes), median(floorRatios));
+    // The lookups alone between the two marks of a count of system calls.
+    const std::string beginMark = (dir / "bench-calls-begin").string(), endMark = (dir / "bench-calls-end").string();
+    platformFiles->Exists(beginMark);
+    for (const std::string& w : lookups) lex::LookupWord(ctx, w, rows, 0);
+    platformFiles->Exists(endMark);
+    std::printf("bench: %zu lookups between the marks\n", lookups.size());
     std::sort(reads.begin(), reads.end());
     const size_t nLookups = std::max<size_t>(lookups.size(), 1);
     std::printf("bench: reads per lookup: median %ld, max %ld; opens per lookup %.2f\n",
