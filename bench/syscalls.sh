@@ -14,7 +14,7 @@ command -v strace >/dev/null || { echo "syscalls: strace is not installed (apt-g
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 strace -f -qq -o "$work/trace" "$@" >"$work/out.txt"
-lookups=$(sed -n 's/^bench: \([0-9]*\) lookups between the marks$/\1/p' "$work/out.txt")
+lookups=$(tr -d '\r' <"$work/out.txt" | sed -n 's/^bench: \([0-9]*\) lookups between the marks$/\1/p')
 [ -n "$lookups" ] || { echo "syscalls: the bench gave no marked pass" >&2; cat "$work/out.txt" >&2; exit 1; }
 awk -v n="$lookups" '
   /bench-calls-begin/ { counting = 1; next }
