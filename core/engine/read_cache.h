@@ -29,8 +29,11 @@ public:
     static constexpr uint32_t kRecordsKept = kRecordSlots / 2;
     // A file searched by halving (the key index) is read whole in one read
     // when it is at most this long: a bisection would otherwise load a block
-    // at each of its first few probes. Past this length the copy costs more
-    // than those reads.
+    // at each of its first few probes. The copy of the file takes the place
+    // of those calls: where a call is dear (under Wine a read costs several
+    // microseconds) one read is the cheaper up to about this length; where a
+    // call costs about as much as copying 7 KB (natively here), a key index
+    // of 100 KB read whole costs a few microseconds more than its probes.
     static constexpr uint32_t kWholeFile = 256 * 1024;
 
     bool Active() const { return active_; }
