@@ -108,12 +108,12 @@ TEST_F(ReadCacheTest, ALookupOfALargeSlotReadsAtMostFifteenTimes) {
 
 // The bisection of a key index no longer than the cache holds whole reads
 // it once, wherever the word lies, without asking its size first: a key
-// index of a generated slot, and one of twelve thousand keys (longer than a
-// first read asks for).
+// index of a generated slot, and one of twice as many keys as 64 KB hold.
 TEST_F(ReadCacheTest, AKeyIndexThatFitsIsReadOnceALookup) {
     std::vector<lex::GeneratedEntry> manyKeys;
     const std::string letters = "abcdefghijklmnoprstuvz";
-    for (size_t i = 0; manyKeys.size() < 12000; ++i) {
+    const size_t keyCount = 2 * 64 * 1024 / lex::KeyRecord::kSize;
+    for (size_t i = 0; manyKeys.size() < keyCount; ++i) {
         lex::GeneratedEntry e;
         for (size_t v = i * 7919 % 234256; e.Word.size() < 4; v /= letters.size()) e.Word += letters[v % letters.size()];
         e.Translations = {"t" + e.Word};
