@@ -12,12 +12,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "core/ui/job_dialog.h"
+#include "lexbulk/bench/import_text.h"
 #include "lexbulk/jobs/import_job.h"
 
 namespace {
@@ -75,17 +75,14 @@ int main(int argc, char** argv) {
     lex::RecordingHooks hooks;
     lex::EngineContext ctx(settings, *files, display, hooks);
 
-    // The text: word, pronunciation, translation per entry, words in random order.
     const std::string text = (base / "entries.txt").string();
-    {
-        std::mt19937 random(42);
-        std::ofstream out(text, std::ios::binary);
-        for (long i = 0; i < count; ++i) {
-            std::string word;
-            for (unsigned v = static_cast<unsigned>(random()); word.size() < 7; v /= 26) word += char('a' + v % 26);
-            word += std::to_string(i);
-            out << word << "\r\n\r\nt" << i << "\r\n";
-        }
+    const std::string bytes = lexbulk::GeneratedImportText(count);
+    const lex::FileHandle out = files->Create(text);
+    const bool written = out != lex::kNoFile && files->Write(out, bytes.data(), static_cast<uint32_t>(bytes.size())) ==
+                                                    static_cast<int32_t>(bytes.size());
+    if (!files->Close(out) || !written) {
+        std::fprintf(stderr, "lexbulk_dialog_bench: cannot write %s\n", text.c_str());
+        return 1;
     }
     // One import on emptied files: seconds, or -1 when it did not end well.
     auto importOnce = [&](bool dialog) {
