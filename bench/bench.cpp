@@ -1,5 +1,12 @@
 // bench: builds a slot and times LookupWord on a list of words, files opened
-// and closed per lookup as in the lookup window.
+// and closed per lookup as in the lookup window. Each lookup is followed by
+// the floor of the same work: the files that lookup opened, each opened,
+// read once (the key index as a lookup reads it, whole up to the cache's
+// limit; the others one block) and closed, and nothing else; the figures are
+// the medians of the ratios of the two, so that both meet the same load of
+// the machine. A last pass runs the lookups alone between two marks, asked
+// as the existence of DIR/bench-calls-begin and DIR/bench-calls-end, for a
+// count of the system calls between them (bench/syscalls.sh).
 //   bench --entries FILE --lookups FILE   entries added one command each, as the add dialog does
 //   bench --generate N                    N generated entries added so
 //   bench --shipped SENSES [--adds N]     a generated shipped slot (as installed), N user adds on top
@@ -61,16 +68,37 @@ public:
     bool Timing = false;   // and time them
     long Reads() const { return Calls[kRead] + Calls[kReadAt]; }
 
-    lex::FileHandle Open(const std::string& p, int m) override { return Time(kOpen, [&] { return inner_.Open(p, m); }); }
+    // The files opened while counting, in order, with the first read of each.
+    struct OpenedFile {
+        std::string Path;
+        lex::FileHandle Handle = lex::kNoFile;
+        int64_t FirstOffset = 0;
+        uint32_t FirstCount = 0;  // 0: not read
+    };
+    std::vector<OpenedFile> Opened;
+    lex::FileHandle Open(const std::string& p, int m) override {
+        const lex::FileHandle h = Time(kOpen, [&] { return inner_.Open(p, m); });
+        if (Enabled && h != lex::kNoFile) Opened.push_back({p, h});
+        return h;
+    }
     lex::FileHandle Create(const std::string& p) override { return Time(kCreate, [&] { return inner_.Create(p); }); }
     lex::FileHandle CreateNew(const std::string& p) override { return Time(kCreate, [&] { return inner_.CreateNew(p); }); }
-    int32_t Read(lex::FileHandle h, void* b, uint32_t n) override { return Time(kRead, [&] { return inner_.Read(h, b, n); }); }
+    int32_t Read(lex::FileHandle h, void* b, uint32_t n) override {
+        NoteRead(h, 0, n);
+        return Time(kRead, [&] { return inner_.Read(h, b, n); });
+    }
     int32_t Write(lex::FileHandle h, const void* b, uint32_t n) override { return Time(kWrite, [&] { return inner_.Write(h, b, n); }); }
     int64_t Seek(lex::FileHandle h, int64_t o) override { return Time(kSeek, [&] { return inner_.Seek(h, o); }); }
     int64_t Size(lex::FileHandle h) override { return Time(kSize, [&] { return inner_.Size(h); }); }
     bool Close(lex::FileHandle h) override { return Time(kClose, [&] { return inner_.Close(h); }); }
-    bool ReadAt(lex::FileHandle h, int64_t o, void* b, uint32_t n) override { return Time(kReadAt, [&] { return inner_.ReadAt(h, o, b, n); }); }
-    int32_t ReadSome(lex::FileHandle h, int64_t o, void* b, uint32_t n) override { return Time(kReadAt, [&] { return inner_.ReadSome(h, o, b, n); }); }
+    bool ReadAt(lex::FileHandle h, int64_t o, void* b, uint32_t n) override {
+        NoteRead(h, o, n);
+        return Time(kReadAt, [&] { return inner_.ReadAt(h, o, b, n); });
+    }
+    int32_t ReadSome(lex::FileHandle h, int64_t o, void* b, uint32_t n) override {
+        NoteRead(h, o, n);
+        return Time(kReadAt, [&] { return inner_.ReadSome(h, o, b, n); });
+    }
     void Pause(int ms) override { inner_.Pause(ms); }
     bool Exists(const std::string& p) override { return inner_.Exists(p); }
     int64_t FileSize(const std::string& p) override { return inner_.FileSize(p); }
@@ -87,6 +115,14 @@ public:
     }
 
 private:
+    void NoteRead(lex::FileHandle h, int64_t offset, uint32_t count) {
+        if (!Enabled) return;
+        for (auto it = Opened.rbegin(); it != Opened.rend(); ++it)
+            if (it->Handle == h) {
+                if (it->FirstCount == 0) it->FirstOffset = offset, it->FirstCount = count;
+                return;
+            }
+    }
     lex::FileSystem& inner_;
 };
 
@@ -398,21 +434,21 @@ int main(int argc, char** argv) {
         return 2;
     }
     const long opensBefore = profiled.Calls[ProfilingFileSystem::kOpen];
-    // What the six opens and closes of a slot cost alone, for comparison:
-    // timed between the lookups, so that both meet the same load of the
-    // machine.
-    std::vector<double> openClose;
-    const size_t openCloseEvery = std::max<size_t>(1, lookups.size() / 5000);
-    auto OpenCloseOnce = [&] {
-        const bool counting = profiled.Enabled;
-        profiled.Enabled = false;
+    // The floor of one lookup: the files it opened, each opened, read once
+    // (the lookup's first read of it: the same bytes, so that both find them
+    // as warm; none when the lookup read none) and closed, through the platform's file layer as the engine's are.
+    std::vector<uint8_t> floorBuffer;
+    auto FloorOnce = [&](const std::vector<ProfilingFileSystem::OpenedFile>& opened) {
         auto t0 = Clock::now();
-        lex::OpenSlotFiles(ctx, 0, lex::kOpenReadShared);
-        lex::CloseSlotFiles(ctx);
-        const double t = std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
-        profiled.Enabled = counting;
-        return t;
+        for (const ProfilingFileSystem::OpenedFile& f : opened) {
+            const lex::FileHandle h = platformFiles->Open(f.Path, lex::kOpenReadShared);
+            if (floorBuffer.size() < f.FirstCount) floorBuffer.resize(f.FirstCount);
+            if (f.FirstCount > 0) platformFiles->ReadSome(h, f.FirstOffset, floorBuffer.data(), f.FirstCount);
+            platformFiles->Close(h);
+        }
+        return std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
     };
+    std::vector<std::vector<ProfilingFileSystem::OpenedFile>> floorFiles;
     // Each lookup's time is the best of the passes; the pass time is the
     // best pass's mean.
     double bestPass = 0;
@@ -424,6 +460,7 @@ int main(int argc, char** argv) {
         const std::string& w = lookups[i];
         hooks.History.clear();
         const long readsBefore = profiled.Reads();
+        profiled.Opened.clear();
         auto t0 = Clock::now();
         int n = lex::LookupWord(ctx, w, rows, 0);
         const double t = std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
@@ -434,7 +471,7 @@ int main(int argc, char** argv) {
         }
         times.push_back(t);
         reads.push_back(profiled.Reads() - readsBefore);
-        if (i % openCloseEvery == 0) openClose.push_back(OpenCloseOnce());
+        floorFiles.push_back(profiled.Opened);
         if (n < 0) ++lookupFailures;
         if (!display.Translation.empty()) ++found;
         if (results) {
@@ -493,10 +530,40 @@ int main(int argc, char** argv) {
     std::sort(windowTimes.begin(), windowTimes.end());
     std::printf("bench: lookups as the window makes them (%s): median %.1f us\n", road,
                 windowTimes.empty() ? 0.0 : windowTimes[windowTimes.size() / 2]);
-    std::sort(openClose.begin(), openClose.end());
-    const double openCloseMedian = openClose.empty() ? 0.0 : openClose[openClose.size() / 2];
-    std::printf("bench: six opens and closes alone: median %.1f us; lookup median %.2f times that\n",
-                openCloseMedian, openCloseMedian > 0 ? pick(0.5) / openCloseMedian : 0.0);
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0.0 : v[v.size() / 2];
+    };
+    // Each lookup beside its floor, in turns first and second, so that both
+    // meet the same load of the machine and the same warmth of its caches.
+    std::vector<double> floorTimes, floorLookups, floorRatios;
+    for (size_t i = 0; i < lookups.size(); ++i) {
+        auto timedLookup = [&] {
+            auto t0 = Clock::now();
+            lex::LookupWord(ctx, lookups[i], rows, 0);
+            return std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
+        };
+        double lookup = 0, floor = 0;
+        if (i % 2 == 0) {
+            lookup = timedLookup();
+            floor = FloorOnce(floorFiles[i]);
+        } else {
+            floor = FloorOnce(floorFiles[i]);
+            lookup = timedLookup();
+        }
+        floorTimes.push_back(floor);
+        floorLookups.push_back(lookup);
+        floorRatios.push_back(lookup / std::max(floor, 1e-3));
+    }
+    std::printf("bench: floor (the files each lookup opened, opened, read once and closed): median %.1f us, "
+                "lookup beside it %.1f us; lookup to floor: median of the ratios %.2f\n",
+                median(floorTimes), median(floorLookups), median(floorRatios));
+    // The lookups alone between the two marks of a count of system calls.
+    const std::string beginMark = (dir / "bench-calls-begin").string(), endMark = (dir / "bench-calls-end").string();
+    platformFiles->Exists(beginMark);
+    for (const std::string& w : lookups) lex::LookupWord(ctx, w, rows, 0);
+    platformFiles->Exists(endMark);
+    std::printf("bench: %zu lookups between the marks\n", lookups.size());
     std::sort(reads.begin(), reads.end());
     const size_t nLookups = std::max<size_t>(lookups.size(), 1);
     std::printf("bench: reads per lookup: median %ld, max %ld; opens per lookup %.2f\n",

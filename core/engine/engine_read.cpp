@@ -50,9 +50,9 @@ int ReadTextsOf(EngineContext& ctx, const WordNode& node, std::string& word,
 // Binary search of the key index `h` for `key`; leaves the last record read in
 // ctx.LastKey and its record number in `mid`.
 int SearchKeyIndex(EngineContext& ctx, FileHandle h, int32_t key, int64_t& mid) {
+    ctx.Cache.HoldWhole(ctx.Files, h);  // tells the size too when it holds the file
     int64_t size = FileSize(ctx, h);
     if (size < static_cast<int64_t>(KeyRecord::kSize)) return -1;
-    ctx.Cache.HoldWhole(ctx.Files, h);
     int64_t lo = 0, hi = size / static_cast<int64_t>(KeyRecord::kSize) - 1;
     KeyRecord rec;
     do {

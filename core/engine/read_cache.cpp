@@ -94,11 +94,30 @@ int64_t BlockCache::Size(FileSystem& fs, FileHandle h) {
 bool BlockCache::HoldWhole(FileSystem& fs, FileHandle h) {
     if (!active_) return false;
     if (wholeFile_ == h) return true;
-    const int64_t size = Size(fs, h);
-    if (size <= 0 || size > kWholeFile) return false;
-    whole_.resize(static_cast<size_t>(size));
     wholeFile_ = kNoFile;
-    if (fs.ReadSome(h, 0, whole_.data(), static_cast<uint32_t>(size)) != size) return false;
+    FileState& file = StateOf(h);
+    // One read asks for a byte more than may be held: a read that comes back
+    // shorter holds the whole file and tells its size (no call of its own).
+    // After a file too long to hold, the next one's size is asked first, so
+    // that a long file costs no copy it cannot use.
+    if (file.Size < 0 && lastTooLong_) file.Size = fs.Size(h);
+    if (file.Size > static_cast<int64_t>(kWholeFile)) {
+        lastTooLong_ = true;
+        return false;
+    }
+    const uint32_t want = file.Size >= 0 ? static_cast<uint32_t>(file.Size) + 1 : kWholeFile + 1;
+    if (whole_.size() < want) whole_.resize(want);
+    const int32_t got = fs.ReadSome(h, 0, whole_.data(), want);
+    if (got < 0) return false;
+    if (static_cast<uint32_t>(got) == want) {  // longer than asked for
+        file.Size = fs.Size(h);
+        lastTooLong_ = file.Size > static_cast<int64_t>(kWholeFile);
+        return false;
+    }
+    lastTooLong_ = false;
+    file.Size = got;
+    wholeSize_ = static_cast<uint32_t>(got);
+    if (got == 0) return false;
     wholeFile_ = h;
     return true;
 }
@@ -106,7 +125,7 @@ bool BlockCache::HoldWhole(FileSystem& fs, FileHandle h) {
 bool BlockCache::Read(FileSystem& fs, FileHandle h, int64_t offset, void* buffer, uint32_t count) {
     if (!active_ || offset < 0) return fs.ReadAt(h, offset, buffer, count);
     if (count == 0) return true;
-    if (h == wholeFile_ && offset + count <= static_cast<int64_t>(whole_.size())) {
+    if (h == wholeFile_ && offset + count <= static_cast<int64_t>(wholeSize_)) {
         std::memcpy(buffer, whole_.data() + offset, count);
         return true;
     }

@@ -29,8 +29,12 @@ public:
     static constexpr uint32_t kRecordsKept = kRecordSlots / 2;
     // A file searched by halving (the key index) is read whole in one read
     // when it is at most this long: a bisection would otherwise load a block
-    // at each of its first few probes.
-    static constexpr uint32_t kWholeFile = 64 * 1024;
+    // at each of its first few probes. The copy of the file takes the place
+    // of those calls: where a call is dear (under Wine a read costs several
+    // microseconds) one read is the cheaper up to about this length; where a
+    // call costs about as much as copying 7 KB (natively here), a key index
+    // of 100 KB read whole costs a few microseconds more than its probes.
+    static constexpr uint32_t kWholeFile = 256 * 1024;
 
     bool Active() const { return active_; }
     // Off: every read goes to the file (to compare results and read counts).
@@ -48,9 +52,9 @@ public:
     // The size of the file, asked once per operation while active.
     int64_t Size(FileSystem& fs, FileHandle h);
     // While active, reads the whole file `h` at once when it is at most
-    // kWholeFile long, and serves its later reads from that copy (one such
-    // file at a time). False when it was not read so (too long, a read error,
-    // not active); the reads then go on as before.
+    // kWholeFile long, and serves its later reads and its size from that copy
+    // (one such file at a time). False when it was not read so (too long, a
+    // read error, not active); the reads then go on as before.
     bool HoldWhole(FileSystem& fs, FileHandle h);
 
 private:
@@ -80,7 +84,9 @@ private:
     bool active_ = false;
     std::vector<uint8_t> data_;
     FileHandle wholeFile_ = kNoFile;
-    std::vector<uint8_t> whole_;
+    std::vector<uint8_t> whole_;  // its first wholeSize_ bytes hold the file
+    uint32_t wholeSize_ = 0;
+    bool lastTooLong_ = false;    // the last file to hold was too long (kept across operations)
     Block blocks_[kBlocks];
     int lastBlock_ = 0;  // the block that served the last read
     std::vector<FileState> files_;

@@ -102,9 +102,10 @@ public:
         // A handle that keeps others out needs write rights for its lock.
         const bool readOnly = (mode & 3) == 0 && LocksOf(mode).read != F_WRLCK && LocksOf(mode).write != F_WRLCK;
         const int fd = ::open(path.c_str(), (readOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC);
-        // A folder is no file, as under Windows.
+        // A folder is no file, as under Windows (a folder opened for writing
+        // fails by itself).
         struct stat st;
-        if (fd >= 0 && (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode))) {
+        if (fd >= 0 && readOnly && (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode))) {
             ::close(fd);
             return kNoFile;
         }

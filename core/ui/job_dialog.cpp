@@ -35,6 +35,7 @@ WL_BEGIN_MESSAGE_TABLE(JobDialog, wl::Dialog)
     WL_COMMAND(IDOK, CmOk)
     WL_COMMAND(IDCANCEL, CmCancel)
     WL_MESSAGE(WM_DESTROY, EvDestroy)
+    WL_MESSAGE(kStepMessage, EvStep)
 WL_END_MESSAGE_TABLE()
 
 JobDialog::JobDialog(wl::Window* parent, int templateId, HINSTANCE module)
@@ -74,6 +75,7 @@ bool JobDialog::StartJob(Stepper& job) {
     closeRequested_ = false;
     ShowProgress(job.Progress());
     ::SetTimer(Handle(), timerId_, periodMs_, &JobDialog::TickProc);
+    PostNextStep();
     return true;
 }
 
@@ -82,6 +84,20 @@ void CALLBACK JobDialog::TickProc(HWND hwnd, UINT, UINT_PTR, DWORD) {
         if (auto* dialog = dynamic_cast<JobDialog*>(wl::Window::FromHandle(hwnd))) dialog->Tick();
         return LRESULT(0);
     });
+}
+
+LRESULT JobDialog::EvStep(WPARAM, LPARAM) {
+    stepPosted_ = false;
+    Tick();
+    return 0;
+}
+
+void JobDialog::PostNextStep() {
+    if (stepPosted_ || !job_ || !Handle()) return;
+    // The progress is painted now: a posted step would come before the paint.
+    UpdateWindow(Handle());
+    if (HIWORD(GetQueueStatus(QS_INPUT | QS_PAINT)) != 0) return;
+    stepPosted_ = PostMessageW(Handle(), kStepMessage, 0, 0) != 0;
 }
 
 void JobDialog::Tick() {
@@ -94,6 +110,7 @@ void JobDialog::Tick() {
     if (cancelRequested_) job.Cancel();
     if (job.Running()) {
         ShowProgress(job.Progress());
+        PostNextStep();
         return;
     }
     const bool close = closeRequested_;

@@ -1,6 +1,11 @@
-// A dialog that runs a Stepper (core/jobs) on its window timer: one Step with
-// the time budget per tick, progress shown after each, cancel from the Cancel
+// A dialog that runs a Stepper (core/jobs): one Step with the time budget at
+// a time, progress shown (and painted) after each, cancel from the Cancel
 // button, Escape or the close box, and an end hook for the closing message.
+// While work remains the next step is posted at once, unless input or
+// painting waits in the thread's queue: then the window timer brings the
+// next step after them (timer messages come after input and painting), so
+// the job takes the whole time the user leaves it and the window still
+// answers at once.
 //
 //   class TExportWindow : public lex::JobDialog {
 //       TExportWindow(wl::Window* parent) : lex::JobDialog(parent, kExportTemplate) { SetProgressControls(kProgressLine); }
@@ -10,7 +15,7 @@
 //   };
 //
 // While a job runs:
-// - a tick that comes while the previous one is still busy (a message box or
+// - a step that comes while the previous one is still busy (a message box or
 //   dialog inside a unit runs a message loop) or while ConfirmCancel asks, does nothing;
 // - Cancel, Escape and the close box ask ConfirmCancel (default: yes); yes
 //   cancels the job (at once, or right after the unit in progress) and closes
@@ -21,7 +26,9 @@
 // last progress and calls JobEnded, while the dialog still exists.
 //
 // The ticks come from a timer procedure, not from the message table, so a
-// derived class may have a WM_TIMER entry of its own (other timer ids).
+// derived class may have a WM_TIMER entry of its own (other timer ids); the
+// posted steps are the message kStepMessage (a derived class uses no other
+// meaning for it).
 // A derived class that maps IDOK or IDCANCEL itself calls JobDialog::CmOk /
 // CmCancel (or CanClose) for them.
 #pragma once
@@ -42,8 +49,11 @@ public:
     // Controls that show the progress (0: none): the text control gets the
     // job's progress text, the progress bar (msctls_progress32) the percentage.
     void SetProgressControls(int textId, int barId = 0);
-    // Window timer id and period, and the work budget of one tick (0: one
-    // unit per tick). Defaults: timer 1, every 10 ms, 20 ms of work.
+    // The message of a posted step.
+    static constexpr UINT kStepMessage = WM_APP + 0x3F00;
+
+    // Window timer id and period, and the work budget of one step (0: one
+    // unit per step). Defaults: timer 1, every 10 ms, 20 ms of work.
     void SetTiming(UINT_PTR timerId, UINT periodMs, std::chrono::milliseconds budget);
     // The clock the budget is measured on (tests); it must outlive the runs.
     void SetClock(const Clock& clock) { clock_ = &clock; }
@@ -75,10 +85,14 @@ protected:
     virtual void JobEnded(Stepper& job);
 
     LRESULT EvDestroy(WPARAM, LPARAM);
+    LRESULT EvStep(WPARAM, LPARAM);
 
 private:
     static void CALLBACK TickProc(HWND hwnd, UINT msg, UINT_PTR id, DWORD time);
     void Tick();
+    // Paints the dialog, and posts the next step unless one is posted
+    // already or input or painting waits (the timer brings it then).
+    void PostNextStep();
     void Finish(Stepper& job);
 
     Stepper* job_ = nullptr;
@@ -92,6 +106,7 @@ private:
     bool asking_ = false;           // inside ConfirmCancel
     bool cancelRequested_ = false;  // cancel when the step in progress returns
     bool closeRequested_ = false;   // and then close with IDCANCEL
+    bool stepPosted_ = false;       // a kStepMessage is on its way
 };
 
 }  // namespace lex

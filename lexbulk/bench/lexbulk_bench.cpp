@@ -10,6 +10,7 @@
 #include <random>
 #include <string>
 
+#include "lexbulk/bench/import_text.h"
 #include "lexbulk/jobs/archive_jobs.h"
 #include "lexbulk/jobs/export_job.h"
 #include "lexbulk/jobs/import_job.h"
@@ -61,14 +62,8 @@ int main(int argc, char** argv) {
     // The text: word, pronunciation, translation per entry, words in random order.
     const std::string text = (base / "entries.txt").string();
     {
-        std::mt19937 random(42);
         std::ofstream out(text, std::ios::binary);
-        for (long i = 0; i < count; ++i) {
-            std::string word;
-            for (unsigned v = static_cast<unsigned>(random()); word.size() < 7; v /= 26) word += char('a' + v % 26);
-            word += std::to_string(i);
-            out << word << "\r\n\r\nt" << i << "\r\n";
-        }
+        out << lexbulk::GeneratedImportText(count);
     }
     std::printf("%ld generated entries in %s\n", count, base.string().c_str());
 

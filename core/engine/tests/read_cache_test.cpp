@@ -107,20 +107,36 @@ TEST_F(ReadCacheTest, ALookupOfALargeSlotReadsAtMostFifteenTimes) {
 }
 
 // The bisection of a key index no longer than the cache holds whole reads
-// it once, wherever the word lies.
+// it once, wherever the word lies, without asking its size first: a key
+// index of a generated slot, and one of twice as many keys as 64 KB hold.
 TEST_F(ReadCacheTest, AKeyIndexThatFitsIsReadOnceALookup) {
-    entries = lex::GenerateEntries(150000, 7);
-    ASSERT_EQ(1, lex::WriteShippedSlot(ctx, 0, entries));
-    const std::string keys = settings.KeyIndexPaths[0];
-    ASSERT_LE(files.FileSize(keys), int64_t{lex::BlockCache::kWholeFile});
-    int keyReads = 0;
-    files.BeforeRead = [&](const std::string& path) { keyReads += path == keys; };
-    for (size_t i = 0; i < entries.size(); i += 4999) {
-        SCOPED_TRACE(entries[i].Word);
-        std::vector<lex::ResultRow> rows;
-        keyReads = 0;
-        ASSERT_EQ(25, lex::LookupWord(ctx, entries[i].Word, rows, 0));
-        EXPECT_EQ(1, keyReads);
+    std::vector<lex::GeneratedEntry> manyKeys;
+    const std::string letters = "abcdefghijklmnoprstuvz";
+    const size_t keyCount = 2 * 64 * 1024 / lex::KeyRecord::kSize;
+    for (size_t i = 0; manyKeys.size() < keyCount; ++i) {
+        lex::GeneratedEntry e;
+        for (size_t v = i * 7919 % 234256; e.Word.size() < 4; v /= letters.size()) e.Word += letters[v % letters.size()];
+        e.Translations = {"t" + e.Word};
+        manyKeys.push_back(e);
+    }
+    const std::vector<lex::GeneratedEntry> slots[] = {lex::GenerateEntries(150000, 7), manyKeys};
+    for (const std::vector<lex::GeneratedEntry>& slot : slots) {
+        entries = slot;
+        ASSERT_EQ(1, lex::WriteShippedSlot(ctx, 0, entries));
+        const std::string keys = settings.KeyIndexPaths[0];
+        ASSERT_LE(files.FileSize(keys), int64_t{lex::BlockCache::kWholeFile});
+        SCOPED_TRACE(files.FileSize(keys));
+        int keyReads = 0;
+        files.BeforeRead = [&](const std::string& path) { keyReads += path == keys; };
+        for (size_t i = 0; i < entries.size(); i += entries.size() / 29) {
+            SCOPED_TRACE(entries[i].Word);
+            std::vector<lex::ResultRow> rows;
+            keyReads = 0;
+            const int sizes = files.Sizes;
+            ASSERT_EQ(25, lex::LookupWord(ctx, entries[i].Word, rows, 0));
+            EXPECT_EQ(1, keyReads);
+            EXPECT_EQ(sizes, files.Sizes);
+        }
     }
 }
 

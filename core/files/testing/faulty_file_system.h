@@ -39,6 +39,7 @@ public:
     int Changes = 0;       // creates, writes, truncations, replaces and removes
     int Pauses = 0;        // waits between open attempts (the fake does not wait)
     int ExistsChecks = 0;  // files asked for without an open
+    int Sizes = 0;         // sizes asked of open files
 
     // Faults by number, counted from the call that sets them: the nth call of
     // `op` on a path containing `pathPart` (any path when empty) fails, or
@@ -76,7 +77,10 @@ public:
     int32_t Read(FileHandle h, void* buffer, uint32_t count) override;
     int32_t Write(FileHandle h, const void* buffer, uint32_t count) override;
     int64_t Seek(FileHandle h, int64_t offset) override { return Inner->Seek(h, offset); }
-    int64_t Size(FileHandle h) override { return Inner->Size(h); }
+    int64_t Size(FileHandle h) override {
+        ++Sizes;
+        return Inner->Size(h);
+    }
     bool Close(FileHandle h) override;
     bool Exists(const std::string& path) override;
     int64_t FileSize(const std::string& path) override { return Inner->FileSize(path); }

@@ -178,6 +178,46 @@ TEST(JobDialog, CancelEscapeAndTheCloseBoxStopTheJobWithinATick) {
     }
 }
 
+// The steps follow one another without waiting for the timer, and each
+// still shows and paints the progress and lets a waiting Escape act first:
+// the timer here would not tick before the test's deadline.
+TEST(JobDialog, StepsFollowAtOnceWithTheCounterPaintedAndEscapeActingBetweenThem) {
+    struct Case {
+        const char* what;
+        int escapeAtUnit;  // -1: none
+        INT_PTR code;
+        lex::JobState state;
+        int done;
+    };
+    const Case cases[] = {
+        {"to its end", -1, kEndedCode, lex::JobState::Done, 40},
+        {"Escape", 5, IDCANCEL, lex::JobState::Cancelled, 6},
+    };
+    constexpr INT_PTR kTimedOut = 99;
+    for (const Case& c : cases) {
+        TestJobDialog dlg;
+        dlg.SetTiming(1, 600000, std::chrono::milliseconds(0));
+        FakeJob job(40);
+        std::vector<int> unpainted;  // units at whose start the counter was not painted
+        job.onUnit = [&](int unit) {
+            if (GetUpdateRect(GetDlgItem(job.dialog, kProgressText), nullptr, FALSE)) unpainted.push_back(unit);
+            if (unit == c.escapeAtUnit) PostKey(GetDlgItem(job.dialog, IDOK), VK_ESCAPE);
+        };
+        INT_PTR code = ExecuteWith(dlg, [&](wl::Dialog& d) {
+            job.dialog = d.Handle();
+            SetTimer(d.Handle(), 7, 60000, [](HWND h, UINT, UINT_PTR, DWORD) { EndDialog(h, kTimedOut); });
+            dlg.StartJob(job);
+        });
+        EXPECT_EQ(code, c.code) << c.what;
+        EXPECT_EQ(job.State(), c.state) << c.what;
+        EXPECT_EQ(job.done, c.done) << c.what;
+        std::vector<std::string> counted;
+        for (int i = 0; i < job.done; ++i) counted.push_back(std::to_string(i) + " of 40");
+        EXPECT_EQ(job.shownAtUnit, counted) << c.what;
+        EXPECT_EQ(unpainted, std::vector<int>()) << c.what;
+    }
+}
+
 TEST(JobDialog, TicksWaitWhileAUnitRunsADialogAndACancelThereWaitsForTheUnit) {
     TestJobDialog dlg;
     FakeJob job(10);
@@ -248,9 +288,14 @@ TEST(JobDialog, DestroyingTheDialogCancelsTheJob) {
     FakeJob job(1000);
     job.dialog = dlg.Handle();
     ASSERT_TRUE(dlg.StartJob(job));
+    // One message at a time: the steps follow one another while work remains.
     while (job.done < 3) {
         MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-        wl::testing::PumpMessages();
+        MSG msg;
+        if (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
     }
     dlg.Destroy();
     EXPECT_EQ(job.State(), lex::JobState::Cancelled);
