@@ -21,91 +21,107 @@ constexpr TableAApostrophe kTableAApostrophe;
 bool IsH(uint8_t c) { return c == 'h' || c == 'H'; }
 bool IsI(uint8_t c) { return c == 'i' || c == 'I'; }
 
+// English, Czech and German: table A (A' for English with `apostrophe`);
+// Czech c before h weighs as one letter, German sharp s as two.
+size_t MapWithTableA(const uint8_t* s, size_t n, uint8_t* out, int sortType, bool apostrophe) {
+    const uint8_t* t = (sortType == kSortEnglish && apostrophe) ? kTableAApostrophe.w
+                                                                : tables::kTableA;
+    size_t count = 0;
+    for (size_t i = 0; i < n; ++i) {
+        uint8_t c = s[i];
+        uint8_t w = t[c];
+        if (!w) continue;
+        if (sortType == kSortCzech && w == 4 && i + 1 < n && IsH(s[i + 1])) {
+            out[count++] = 11;
+            ++i;
+        } else if (sortType == kSortGerman && c == 0xDF) {
+            out[count++] = w;
+            out[count++] = w;
+        } else {
+            out[count++] = w;
+        }
+    }
+    return count;
+}
+
+// French, Spanish, Italian and Danish: table C; in Spanish c before h and
+// l before i weigh as one letter each.
+size_t MapWithTableC(const uint8_t* s, size_t n, uint8_t* out, int sortType) {
+    // The oe ligature is spelt out as o, e first.
+    uint8_t expanded[2 * kMaxTextLength];
+    size_t m = 0;
+    for (size_t i = 0; i < n; ++i) {
+        if (s[i] == 0x9C || s[i] == 0x8C) {
+            expanded[m++] = 'o';
+            expanded[m++] = 'e';
+        } else {
+            expanded[m++] = s[i];
+        }
+    }
+    size_t count = 0;
+    for (size_t i = 0; i < m; ++i) {
+        uint8_t w = tables::kTableC[expanded[i]];
+        if (!w) continue;
+        if (sortType == kSortSpanish && w == 4 && i + 1 < m && IsH(expanded[i + 1])) {
+            out[count++] = 5;
+            ++i;
+        } else if (sortType == kSortSpanish && w == 14 && i + 1 < m && IsI(expanded[i + 1])) {
+            out[count++] = 15;
+            ++i;
+        } else {
+            out[count++] = w;
+        }
+    }
+    return count;
+}
+
+// Persian: table F, with two weights for 0xF2.
+size_t MapWithTableF(const uint8_t* s, size_t n, uint8_t* out) {
+    size_t count = 0;
+    for (size_t i = 0; i < n; ++i) {
+        if (s[i] == 0xF2) {
+            out[count++] = 28;
+            out[count++] = 2;
+        } else if (uint8_t w = tables::kTableF[s[i]]) {
+            out[count++] = w;
+        }
+    }
+    return count;
+}
+
+// The weights of `table` for the bytes that have one.
+size_t MapWithTable(const uint8_t* s, size_t n, uint8_t* out, const uint8_t* table) {
+    size_t count = 0;
+    for (size_t i = 0; i < n; ++i)
+        if (uint8_t w = table[s[i]]) out[count++] = w;
+    return count;
+}
+
 // The mapping of one word; `apostrophe` selects table A' for type 0.
 size_t MapWord(const std::string& word, uint8_t* out, int sortType, bool apostrophe) {
     const size_t n = std::min(word.size(), kMaxTextLength);
     const uint8_t* s = reinterpret_cast<const uint8_t*>(word.data());
-    size_t count = 0;
     switch (sortType) {
     case kSortEnglish:
     case kSortCzech:
-    case kSortGerman: {
-        const uint8_t* t = (sortType == kSortEnglish && apostrophe) ? kTableAApostrophe.w
-                                                                    : tables::kTableA;
-        for (size_t i = 0; i < n; ++i) {
-            uint8_t c = s[i];
-            uint8_t w = t[c];
-            if (!w) continue;
-            if (sortType == kSortCzech && w == 4 && i + 1 < n && IsH(s[i + 1])) {
-                out[count++] = 11;
-                ++i;
-            } else if (sortType == kSortGerman && c == 0xDF) {
-                out[count++] = w;
-                out[count++] = w;
-            } else {
-                out[count++] = w;
-            }
-        }
-        break;
-    }
+    case kSortGerman:
+        return MapWithTableA(s, n, out, sortType, apostrophe);
     case kSortRussian:
-        for (size_t i = 0; i < n; ++i)
-            if (uint8_t w = tables::kTableB[s[i]]) out[count++] = w;
-        break;
+        return MapWithTable(s, n, out, tables::kTableB);
     case kSortFrench:
     case kSortSpanish:
     case kSortItalian:
-    case kSortDanish: {
-        // The oe ligature is spelt out as o, e first.
-        uint8_t expanded[2 * kMaxTextLength];
-        size_t m = 0;
-        for (size_t i = 0; i < n; ++i) {
-            if (s[i] == 0x9C || s[i] == 0x8C) {
-                expanded[m++] = 'o';
-                expanded[m++] = 'e';
-            } else {
-                expanded[m++] = s[i];
-            }
-        }
-        for (size_t i = 0; i < m; ++i) {
-            uint8_t w = tables::kTableC[expanded[i]];
-            if (!w) continue;
-            if (sortType == kSortSpanish && w == 4 && i + 1 < m && IsH(expanded[i + 1])) {
-                out[count++] = 5;
-                ++i;
-            } else if (sortType == kSortSpanish && w == 14 && i + 1 < m && IsI(expanded[i + 1])) {
-                out[count++] = 15;
-                ++i;
-            } else {
-                out[count++] = w;
-            }
-        }
-        break;
-    }
+    case kSortDanish:
+        return MapWithTableC(s, n, out, sortType);
     case kSortPersian:
-        for (size_t i = 0; i < n; ++i) {
-            if (s[i] == 0xF2) {
-                out[count++] = 28;
-                out[count++] = 2;
-            } else if (uint8_t w = tables::kTableF[s[i]]) {
-                out[count++] = w;
-            }
-        }
-        break;
+        return MapWithTableF(s, n, out);
     case kSortRumanian:
-        for (size_t i = 0; i < n; ++i)
-            if (uint8_t w = tables::kTableD[s[i]]) out[count++] = w;
-        break;
+        return MapWithTable(s, n, out, tables::kTableD);
     case kSortPolish:
-        for (size_t i = 0; i < n; ++i)
-            if (uint8_t w = tables::kTableE[s[i]]) out[count++] = w;
-        break;
+        return MapWithTable(s, n, out, tables::kTableE);
     default:  // unknown sort types collate like English
-        for (size_t i = 0; i < n; ++i)
-            if (uint8_t w = tables::kTableA[s[i]]) out[count++] = w;
-        break;
+        return MapWithTable(s, n, out, tables::kTableA);
     }
-    return count;
 }
 
 int SlotSortType(int slot, const DictionarySettings& settings) {

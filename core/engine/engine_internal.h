@@ -81,6 +81,21 @@ struct ChainRecord {
 int ReadChain(EngineContext& ctx, FileHandle h, int32_t first, int32_t minOffset, bool texts,
               std::vector<ChainRecord>& out);
 
+// Reads the live translation records of `node` from the open slot.
+int ReadEntryTranslations(EngineContext& ctx, const WordNode& node, std::vector<EntryTranslation>& out);
+// The slot whose translations are read: the open one, else the current one.
+int TranslationSlot(const EngineContext& ctx);
+// The translation chain from `firstTranslation` in the file the node flags
+// name, of the slot TranslationSlot gives: through its handle while it is
+// open, else from the file opened for the call.
+int ReadTranslations(EngineContext& ctx, int32_t firstTranslation, uint8_t nodeFlags,
+                     std::vector<ChainRecord>& chain);
+// The translator's form of a chain: the live translations without the
+// grammar notes, separated by ", ", the translations in `language`.
+bool WriteChainTexts(const std::vector<ChainRecord>& chain, int language, TranslationOutput& out);
+// Rows from `offset` on along the next links: the live nodes, up to VisibleRows.
+int FillRows(EngineContext& ctx, int32_t offset, std::vector<ResultRow>& rows);
+
 // A change that failed after its action record was appended: takes back
 // what it wrote of its data (as an Undo would, without the word count), sets
 // the word count to the one the record's note holds from before the change
