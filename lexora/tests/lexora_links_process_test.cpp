@@ -185,7 +185,10 @@ TEST_F(LinksProcess, WordCopiedElsewhereIsLookedUpAndTheFrameComesForward) {
     ASSERT_EQ(::GetForegroundWindow(), other.hwnd);
 
     ASSERT_TRUE(wt::PutClipboardUnicode(L"dog"));
-    EXPECT_TRUE(wt::WaitFor([&] { return lexora.Word() == L"dog"; }));  // the next tick
+    // The next tick. The word box shows the word before its lookup ends (the
+    // lookup's key check lets this process's reads in): wait for both.
+    wt::WaitFor([&] { return lexora.Word() == L"dog" && lexora.Translation() == Translated(L"pes"); });
+    EXPECT_EQ(lexora.Word(), L"dog");
     EXPECT_EQ(lexora.Translation(), Translated(L"pes"));
     EXPECT_TRUE(wt::WaitFor([&] { return ::GetForegroundWindow() == lexora.frame; }));
 
@@ -379,8 +382,11 @@ protected:
         ::PostMessageW(lexora_.word, WM_KEYUP, vk, 0xC0000001);
     }
     // The lookup is in `slot` and the word box shows `word`.
+    bool InSlot(int slot, const std::wstring& word) const {
+        return lexora_.Caption() == Title(slot) && lexora_.Word() == word;
+    }
     bool ShowsIn(int slot, const std::wstring& word) const {
-        return wt::WaitFor([&] { return lexora_.Caption() == Title(slot) && lexora_.Word() == word; });
+        return wt::WaitFor([&] { return InSlot(slot, word); });
     }
     // F6: the add dialog offers `word`; OK with the translation `translation`
     // stores it. The slot's entry of `headword` (its bytes) then holds it.
@@ -398,7 +404,12 @@ protected:
             if (line.rfind(headword + "|", 0) == 0 && line.find("|" + translation) != std::string::npos) stored = true;
         }
         EXPECT_TRUE(stored) << "no headword \"" << headword << "\" with \"" << translation << "\" in slot " << slot;
-        EXPECT_TRUE(ShowsIn(slot, word));  // the word box keeps the word after OK
+        // The word box keeps the word after OK, and its lookup shows the new
+        // translation. Only then is lexora done with F6: a command sent before
+        // would run inside that lookup's key check.
+        EXPECT_TRUE(wt::WaitFor([&] {
+            return InSlot(slot, word) && (L"\r\n" + lexora_.Translation()).find(L"\r\n" + wide + L"\r\n") != std::wstring::npos;
+        })) << "no translation \"" << translation << "\" shown for the word in slot " << slot;
     }
 
     Lexora lexora_;
