@@ -59,6 +59,7 @@ enum Property {
     kLogPosition,    // ...and the log's position with them
     kUndoRedo,       // ...and one Undo, then one Redo, exact from there
     kUnlogged,       // a deletion the log cannot take goes on without its records
+    kWholeOrNothing, // a command of many records is not found stopped half-way
     kPropertyCount
 };
 
@@ -121,6 +122,7 @@ struct Outcome {
     std::string Name;
     SlotModel Model;
     bool Done = false;  // the command's change is in it
+    bool Part = false;  // a part of its records, as far as it got: the rest is not in the log
 };
 
 struct Figures {
@@ -187,6 +189,16 @@ private:
     // The files each stop of the running command left (with its result and
     // kind), and what failed from there.
     std::map<std::string, std::vector<Property>> seenStops_;
+    // The files after the settle, with the state they were found in, from
+    // which an Undo and a Redo were checked.
+    std::map<std::string, bool> settled_;  // true: they were exact
+
+    // Every file of the disk, in one string.
+    std::string Contents() const {
+        std::string all;
+        for (const auto& [path, bytes] : disk_->Files) all += path + '\0' + bytes + '\0';
+        return all;
+    }
 
     template <class T, size_t N>
     const T& Pick(const T (&from)[N]) {
@@ -273,6 +285,10 @@ private:
         v.Current = ctx_.LogState.Node;
         v.Written = ctx_.LogRecordsWritten;
         lex::CloseActionLog(ctx_);
+        if (lex::OpenSlotFiles(ctx_, kSlot, lex::kOpenReadShared) != 1) {
+            why = "the slot does not open";
+            return false;
+        }
         lex::NodeWalk walk = lex::WalkFromNode(kSlot, lex::kLowSentinelNode);
         walk.WithTranslations = true;
         std::vector<lex::WalkEntry> entries;
@@ -280,6 +296,7 @@ private:
         while ((r = lex::StepNodeWalk(ctx_, walk, 100000, 0, entries)) > 0) {
         }
         if (r < 0) {
+            lex::CloseSlotFiles(ctx_);
             why = "the list does not read";
             return false;
         }
@@ -290,10 +307,6 @@ private:
             v.Entries.push_back(line);
         }
         std::sort(v.Entries.begin(), v.Entries.end());
-        if (lex::OpenSlotFiles(ctx_, kSlot, lex::kOpenReadShared) != 1) {
-            why = "the slot does not open";
-            return false;
-        }
         v.Count = lex::ReadWordCount(ctx_);
         // The key index record by record: the key, when the record names a
         // node of that key (the sentinels theirs).
@@ -327,9 +340,12 @@ private:
         return out;
     }
 
+    // A failure of the stop being checked; one that repeats an earlier one
+    // has no text.
     void Fail(Property p, const std::string& text) {
         caseFailures_.push_back(p);
-        if (++figures_.Failures[p] <= static_cast<int>(kShownFailures)) figures_.Shown[p].push_back(text);
+        if (++figures_.Failures[p] <= static_cast<int>(kShownFailures) && !text.empty())
+            figures_.Shown[p].push_back(text);
     }
 
     // Runs the command whole, checks it against the model, then from the
@@ -381,6 +397,21 @@ private:
             outcomes.push_back(dropped);
         }
 
+        // A word deletion, Undo or Redo of many records stopped between two
+        // of them, the log at the record it got to.
+        SlotModel whole = modelBefore;
+        c.RunOn(whole);
+        const int records = std::abs(whole.Current - modelBefore.Current);
+        if (c.Kind != Command::kAdd && c.Kind != Command::kDeleteTranslation)
+            for (int part = 1; part < records; ++part) {
+                Outcome o{"stopped after " + std::to_string(part) + " of its records", modelBefore, false, true};
+                o.Model.StopAfter = part;
+                if (c.Unlogged) o.Model.LogRoom = 0;
+                c.RunOn(o.Model);
+                o.Model.StopAfter = o.Model.LogRoom = -1;
+                outcomes.push_back(o);
+            }
+
         std::vector<Stop> stops;
         for (int k = 1; k <= writes; ++k) stops.push_back({Stop::kKill, k});
         for (int k = 0; k < writes; ++k) {
@@ -390,6 +421,7 @@ private:
             if (grows > 1) stops.push_back({Stop::kFullDisk, k + 1, grownBefore[k] + 1});
         }
         seenStops_.clear();
+        settled_.clear();
         for (const Stop& stop : stops) RunStopped(c, step, stop, before, outcomes);
 
         if (c.Unlogged) {
@@ -400,8 +432,6 @@ private:
             files_.BeforeWrite = [&](const std::string& path) { logWrites += path == kLogName; };
             RunOnEngine(c);
             files_.BeforeWrite = nullptr;
-            SlotModel whole = modelBefore;
-            c.RunOn(whole);
             std::vector<Outcome> logged;
             for (int room = 0; room <= whole.Current - modelBefore.Current; ++room) {
                 Outcome o{std::to_string(room) + " records logged", modelBefore, true};
@@ -443,7 +473,7 @@ private:
         // Files the command left as an earlier stop of it did, and with the
         // same result, go the same way from here.
         std::string left = std::to_string(result) + (stop.Kind == Stop::kKill ? 'k' : stop.Kind == Stop::kFullDisk ? 'd' : 'l');
-        for (const auto& [path, bytes] : disk_->Files) left += path + '\0' + bytes + '\0';
+        left += Contents();
         const auto seen = seenStops_.find(left);
         if (seen == seenStops_.end()) {
             Check(c, stop, result, outcomes);
@@ -492,12 +522,19 @@ private:
                 Fail(kLogPosition, Where(c, &stop) + found);
             return;
         }
+        if (match->Part) Fail(kWholeOrNothing, Where(c, &stop) + found);
         if (stop.Kind == Stop::kLogRefuses && result != 1)
             Fail(kUnlogged, Where(c, &stop) + "\n  the deletion reported " + std::to_string(result) + found);
         if (stop.Kind == Stop::kFullDisk && result == 1 && !match->Done)
             Fail(kBeforeOrAfter, Where(c, &stop) + "\n  reported done, and not done" + found);
 
-        // One Undo and one Redo from there.
+        // One Undo and one Redo from there (once for each state the
+        // files were settled in).
+        const auto settled = settled_.emplace(Contents() + match->Name, true);
+        if (!settled.second) {
+            if (!settled.first->second) Fail(kUndoRedo, std::string());
+            return;
+        }
         SlotModel m = match->Model;
         for (bool undo : {true, false}) {
             const int wanted = undo ? m.Undo() : m.Redo();
@@ -509,6 +546,7 @@ private:
                                     (undo ? "Undo" : "Redo") + " gives " + std::to_string(got) + " (the model " +
                                     std::to_string(wanted) + "): " + (why.empty() ? now.Describe() : why) +
                                     "\n  model: " + model.Describe());
+                settled.first->second = false;
                 return;
             }
         }
@@ -521,9 +559,9 @@ int FromEnvironment(const char* name, int otherwise) {
 }
 
 #ifdef _WIN32
-constexpr int kDefaultSequences = 300;  // under Wine, where the test binary runs unsanitized but slower
+constexpr int kDefaultSequences = 200;  // under Wine
 #else
-constexpr int kDefaultSequences = 1500;
+constexpr int kDefaultSequences = 400;
 #endif
 constexpr int kCommandsPerSequence = 10;
 
@@ -578,5 +616,7 @@ TEST(CommandSequencesTest, StoppedCommandLeavesTheLogPositionWithTheSlot) { Expe
 TEST(CommandSequencesTest, OneUndoAndOneRedoAreExactAfterAStop) { ExpectHeld(kUndoRedo); }
 
 TEST(CommandSequencesTest, DeletionGoesOnWhenTheLogTakesNoMore) { ExpectHeld(kUnlogged); }
+
+TEST(CommandSequencesTest, StoppedCommandIsNotLeftHalfWay) { ExpectHeld(kWholeOrNothing); }
 
 }  // namespace

@@ -92,6 +92,7 @@ int SlotModel::DeleteWord(const std::string& word) {
     const int32_t group = NextGroup();
     for (int t : Nodes[n].Chain) {
         if (Translations[t].Deleted) continue;
+        if (StopsHere()) return -1;
         Append(lex::kActionDeleted, group, n, t);
         Translations[t].Deleted = true;
         --WordCount;
@@ -115,6 +116,12 @@ int SlotModel::DeleteTranslation(const std::string& word, const std::string& tra
     return 2;
 }
 
+bool SlotModel::StopsHere() {
+    if (StopAfter == 0) return true;
+    if (StopAfter > 0) --StopAfter;
+    return false;
+}
+
 void SlotModel::Apply(const ModelRecord& rec, bool undo) {
     // Undo takes an addition back and gives a deletion's translation back;
     // Redo does the record again.
@@ -130,14 +137,20 @@ void SlotModel::Apply(const ModelRecord& rec, bool undo) {
 int SlotModel::Undo() {
     if (Current == 0) return -1;
     const int32_t group = Log[Current - 1].Group;
-    while (Current > 0 && Log[Current - 1].Group == group) Apply(Log[--Current], true);
+    while (Current > 0 && Log[Current - 1].Group == group) {
+        if (StopsHere()) return -1;
+        Apply(Log[--Current], true);
+    }
     return 1;
 }
 
 int SlotModel::Redo() {
     if (Current >= Written) return -1;
     const int32_t group = Log[Current].Group;
-    while (Current < Written && Log[Current].Group == group) Apply(Log[Current++], false);
+    while (Current < Written && Log[Current].Group == group) {
+        if (StopsHere()) return -1;
+        Apply(Log[Current++], false);
+    }
     return 1;
 }
 

@@ -63,6 +63,9 @@ public:
     // Appends a deletion may still make when the log cannot take more
     // (-1: as many as it needs). A deletion goes on without its records.
     int LogRoom = -1;
+    // Translations a word deletion, an Undo or a Redo still changes before
+    // it stops half-way (-1: it runs to its end). Such a command gives -1.
+    int StopAfter = -1;
 
     // A shipped entry (no record, no count).
     void Ship(const std::string& word, const std::string& pronunciation,
@@ -94,6 +97,8 @@ private:
     bool Append(uint8_t action, int32_t group, int node, int translation);
     // One record taken back or applied again.
     void Apply(const ModelRecord& rec, bool undo);
+    // Whether the command stops before its next change (StopAfter).
+    bool StopsHere();
 };
 
 }  // namespace lextest
