@@ -63,9 +63,10 @@ enum Property {
     kPropertyCount
 };
 
-// The few words: "bank", "banker" and "Bank" share a key, so do "band" and
-// the shipped "bandit"; "ban", "banner" (shipped) and "cat" have keys of
-// their own.
+// The few words: "bank" and "banker" share a key (they differ past its four
+// letters), so do "band" and the shipped "bandit"; "Bank" differs from
+// "bank" in case only; "ban", "banner" (shipped) and "cat" have keys of their
+// own.
 const char* const kWords[] = {"bank", "banker", "Bank", "band", "ban", "cat", "banner", "bandit"};
 const char* const kTranslations[] = {"breh", "banka", "lavice", "pas", "prapor"};
 const char* const kPronunciations[] = {"", "b\xe6nk"};
@@ -147,10 +148,9 @@ public:
             settings_.SortType[s] = static_cast<int16_t>(lex::DefaultSortType(s));
         settings_.ActionLogPath = kLogName;
         settings_.CurrentSlot = kSlot;
-        std::vector<lex::GeneratedEntry> shipped = {{"banner", "", {"prapor", "transparent"}, false},
-                                                    {"bandit", "", {"bandita"}, false}};
-        base_.Ship("banner", "", {"prapor", "transparent"});
-        base_.Ship("bandit", "", {"bandita"});
+        const std::vector<lex::GeneratedEntry> shipped = {{"banner", "", {"prapor", "transparent"}, false},
+                                                          {"bandit", "", {"bandita"}, false}};
+        for (const lex::GeneratedEntry& e : shipped) base_.Ship(e.Word, e.Pronunciation, e.Translations);
         ready_ = lex::WriteShippedSlot(ctx_, kSlot, shipped) == 1 &&
                  lex::CreateActionLog(ctx_, settings_.ActionLogPath) == 1;
         baseFiles_ = disk_->Files;
@@ -388,42 +388,10 @@ private:
         }
         const MemoryDisk::Contents afterFiles = agreed ? disk_->Files : before;
 
-        // The states a stopped command may leave.
-        std::vector<Outcome> outcomes = {{"before", modelBefore, false}, {"after", after, true}};
-        if (c.Appends() && modelBefore.Current < modelBefore.Written) {
-            // Nothing of it is left, and the records for Redo went with its first record.
-            Outcome dropped{"before, without the records for Redo", modelBefore, false};
-            dropped.Model.Written = dropped.Model.Current;
-            outcomes.push_back(dropped);
-        }
-
-        // A word deletion, Undo or Redo of many records stopped between two
-        // of them, the log at the record it got to.
-        SlotModel whole = modelBefore;
-        c.RunOn(whole);
-        const int records = std::abs(whole.Current - modelBefore.Current);
-        if (c.Kind != Command::kAdd && c.Kind != Command::kDeleteTranslation)
-            for (int part = 1; part < records; ++part) {
-                Outcome o{"stopped after " + std::to_string(part) + " of its records", modelBefore, false, true};
-                o.Model.StopAfter = part;
-                if (c.Unlogged) o.Model.LogRoom = 0;
-                c.RunOn(o.Model);
-                o.Model.StopAfter = o.Model.LogRoom = -1;
-                outcomes.push_back(o);
-            }
-
-        std::vector<Stop> stops;
-        for (int k = 1; k <= writes; ++k) stops.push_back({Stop::kKill, k});
-        for (int k = 0; k < writes; ++k) {
-            const int64_t grows = grownBefore[k + 1] - grownBefore[k];
-            if (grows <= 0) continue;
-            stops.push_back({Stop::kFullDisk, k + 1, grownBefore[k]});
-            if (grows > 1) stops.push_back({Stop::kFullDisk, k + 1, grownBefore[k] + 1});
-        }
         seenStops_.clear();
         settled_.clear();
-        for (const Stop& stop : stops) RunStopped(c, step, stop, before, outcomes);
-
+        const std::vector<Outcome> outcomes = OutcomesOf(c, modelBefore, after);
+        for (const Stop& stop : StopsOf(grownBefore)) RunStopped(c, step, stop, before, outcomes);
         if (c.Unlogged) {
             // The log takes some of the records and then no more: the
             // deletion goes on, with those records in the log.
@@ -432,14 +400,7 @@ private:
             files_.BeforeWrite = [&](const std::string& path) { logWrites += path == kLogName; };
             RunOnEngine(c);
             files_.BeforeWrite = nullptr;
-            std::vector<Outcome> logged;
-            for (int room = 0; room <= whole.Current - modelBefore.Current; ++room) {
-                Outcome o{std::to_string(room) + " records logged", modelBefore, true};
-                o.Model.LogRoom = room;
-                c.RunOn(o.Model);
-                o.Model.LogRoom = -1;
-                logged.push_back(o);
-            }
+            const std::vector<Outcome> logged = LoggedOutcomesOf(c, modelBefore);
             for (int k = 2; k <= logWrites; ++k) RunStopped(c, step, {Stop::kLogRefuses, k}, before, logged);
         }
 
@@ -449,6 +410,65 @@ private:
             done_.push_back(c.Name());
         }
         return true;
+    }
+
+    // The number of records `c` writes on `m` (or takes back or applies again).
+    static int RecordsOf(const Command& c, const SlotModel& m) {
+        SlotModel whole = m;
+        c.RunOn(whole);
+        return std::abs(whole.Current - m.Current);
+    }
+
+    // The states a stopped command may leave.
+    static std::vector<Outcome> OutcomesOf(const Command& c, const SlotModel& before, const SlotModel& after) {
+        std::vector<Outcome> outcomes = {{"before", before, false}, {"after", after, true}};
+        if (c.Appends() && before.Current < before.Written) {
+            // Nothing of it is left, and the records for Redo went with its first record.
+            Outcome dropped{"before, without the records for Redo", before, false};
+            dropped.Model.Written = dropped.Model.Current;
+            outcomes.push_back(dropped);
+        }
+        // A word deletion, Undo or Redo of many records stopped between two
+        // of them, the log at the record it got to.
+        if (c.Kind == Command::kAdd || c.Kind == Command::kDeleteTranslation) return outcomes;
+        const int records = RecordsOf(c, before);
+        for (int part = 1; part < records; ++part) {
+            Outcome o{"stopped after " + std::to_string(part) + " of its records", before, false, true};
+            o.Model.StopAfter = part;
+            if (c.Unlogged) o.Model.LogRoom = 0;
+            c.RunOn(o.Model);
+            o.Model.StopAfter = o.Model.LogRoom = -1;
+            outcomes.push_back(o);
+        }
+        return outcomes;
+    }
+
+    // The states a deletion leaves when the log takes some of its records.
+    static std::vector<Outcome> LoggedOutcomesOf(const Command& c, const SlotModel& before) {
+        std::vector<Outcome> logged;
+        for (int room = 0; room <= RecordsOf(c, before); ++room) {
+            Outcome o{std::to_string(room) + " records logged", before, true};
+            o.Model.LogRoom = room;
+            c.RunOn(o.Model);
+            o.Model.LogRoom = -1;
+            logged.push_back(o);
+        }
+        return logged;
+    }
+
+    // A kill before each write, and a full disk at each write that makes a
+    // file longer: no room at all, and room for its first byte.
+    static std::vector<Stop> StopsOf(const std::vector<int64_t>& grownBefore) {
+        const int writes = static_cast<int>(grownBefore.size()) - 1;
+        std::vector<Stop> stops;
+        for (int k = 1; k <= writes; ++k) stops.push_back({Stop::kKill, k});
+        for (int k = 0; k < writes; ++k) {
+            const int64_t grows = grownBefore[k + 1] - grownBefore[k];
+            if (grows <= 0) continue;
+            stops.push_back({Stop::kFullDisk, k + 1, grownBefore[k]});
+            if (grows > 1) stops.push_back({Stop::kFullDisk, k + 1, grownBefore[k] + 1});
+        }
+        return stops;
     }
 
     void RunStopped(const Command& c, Step step, const Stop& stop, const MemoryDisk::Contents& before,
