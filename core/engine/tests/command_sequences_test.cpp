@@ -89,6 +89,7 @@ struct Command {
         return "";
     }
     bool Appends() const { return Kind != kUndo && Kind != kRedo; }
+    bool Deletes() const { return Kind == kDeleteTranslation || Kind == kDeleteWord; }
 
     int RunOn(SlotModel& m) const {
         switch (Kind) {
@@ -391,7 +392,15 @@ private:
         seenStops_.clear();
         settled_.clear();
         const std::vector<Outcome> outcomes = OutcomesOf(c, modelBefore, after);
-        for (const Stop& stop : StopsOf(grownBefore)) RunStopped(c, step, stop, before, outcomes);
+        // On a full disk the log may take no more records while a deletion
+        // can still flag its translations: it goes on without them.
+        std::vector<Outcome> onFullDisk = outcomes;
+        if (c.Deletes()) {
+            const std::vector<Outcome> logged = LoggedOutcomesOf(c, modelBefore);
+            onFullDisk.insert(onFullDisk.end(), logged.begin(), logged.end());
+        }
+        for (const Stop& stop : StopsOf(grownBefore))
+            RunStopped(c, step, stop, before, stop.Kind == Stop::kFullDisk ? onFullDisk : outcomes);
         if (c.Unlogged) {
             // The log takes some of the records and then no more: the
             // deletion goes on, with those records in the log.
@@ -579,7 +588,7 @@ int FromEnvironment(const char* name, int otherwise) {
 }
 
 #ifdef _WIN32
-constexpr int kDefaultSequences = 200;  // under Wine
+constexpr int kDefaultSequences = 3000;  // the Windows build is not sanitized
 #else
 constexpr int kDefaultSequences = 400;
 #endif
