@@ -7,18 +7,22 @@
 // refusing them from that write on. After the next opening of the log the
 // files hold what the model holds before or after the command: the live
 // entries, the word count, one key record per key and the log's position;
-// and one Undo and one Redo from there are exact.
+// and one Undo and one Redo from there are exact. A deletion the log takes
+// no more records of goes on without them. A command of many records found
+// stopped between two of them (its records so far in the log) fails a test
+// of its own, and the Undo and Redo from there are checked all the same.
 //
 // The sequences are the same on every run (seeds 1 to N). LEX_SEQUENCES=N
 // runs more of them; LEX_SEQUENCE_SEED=S runs sequence S alone and shows
 // each command as it goes.
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <memory>
 #include <random>
-#include <set>
 
 #include "engine_fixture.h"
 #include "memory_disk.h"
@@ -132,7 +136,7 @@ struct Figures {
     std::array<int, kPropertyCount> Failures{};
     std::array<std::vector<std::string>, kPropertyCount> Shown;  // the first few, in full
     struct Row {
-        int KillTried = 0, KillHeld = 0, DiskTried = 0, DiskHeld = 0, LogTried = 0, LogHeld = 0;
+        std::array<int, 3> Tried{}, Held{};  // by Stop::Kind
     };
     std::map<std::pair<int, int>, Row> Rows;  // by step and write
 };
@@ -513,10 +517,8 @@ private:
         }
         const bool held = caseFailures_.empty();
         Figures::Row& row = figures_.Rows[{static_cast<int>(step), stop.Write}];
-        int& tried = stop.Kind == Stop::kKill ? row.KillTried : stop.Kind == Stop::kFullDisk ? row.DiskTried : row.LogTried;
-        int& rowHeld = stop.Kind == Stop::kKill ? row.KillHeld : stop.Kind == Stop::kFullDisk ? row.DiskHeld : row.LogHeld;
-        ++tried;
-        rowHeld += held;
+        ++row.Tried[stop.Kind];
+        row.Held[stop.Kind] += held;
         figures_.Held += held;
     }
 
@@ -620,8 +622,9 @@ const Figures& Sweep() {
         for (const auto& [key, row] : f.Rows)
             std::printf("%-24s %13s %13s %13s\n",
                         (std::string(kStepNames[key.first]) + "." + std::to_string(key.second)).c_str(),
-                        cell(row.KillHeld, row.KillTried).c_str(), cell(row.DiskHeld, row.DiskTried).c_str(),
-                        cell(row.LogHeld, row.LogTried).c_str());
+                        cell(row.Held[Stop::kKill], row.Tried[Stop::kKill]).c_str(),
+                        cell(row.Held[Stop::kFullDisk], row.Tried[Stop::kFullDisk]).c_str(),
+                        cell(row.Held[Stop::kLogRefuses], row.Tried[Stop::kLogRefuses]).c_str());
         return f;
     }();
     return figures;
