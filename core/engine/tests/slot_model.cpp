@@ -126,8 +126,10 @@ void SlotModel::Apply(const ModelRecord& rec, bool undo) {
     // Undo takes an addition back and gives a deletion's translation back;
     // Redo does the record again.
     const bool deleting = (rec.Action == lex::kActionAdded) == undo;
+    // The count follows the flag: a translation a deletion without records
+    // took already is not counted twice.
+    if (Translations[rec.Translation].Deleted != deleting) WordCount += deleting ? -1 : 1;
     Translations[rec.Translation].Deleted = deleting;
-    WordCount += deleting ? -1 : 1;
     if (!deleting)
         Nodes[rec.Node].Deleted = false;
     else if (!Live(rec.Node))
