@@ -4,7 +4,10 @@
 // sequence is run once whole, and then again from the files before it with a
 // stop at each of its writes: the process killed before the write, the disk
 // full there, and for a deletion while the log takes no writes, the log
-// refusing them from that write on. After the next opening of the log the
+// refusing them from that write on (such a deletion killed is not checked:
+// with nothing in the log nothing can tell the next opening that it
+// stopped). The rows are those of the engine's protocol (log_protocol.h),
+// counted by kind of stop. After the next opening of the log the
 // files hold what the model holds before or after the command: the live
 // entries, the word count, one key record per key and the log's position;
 // and one Undo and one Redo from there are exact. A deletion the log takes
@@ -24,6 +27,7 @@
 #include <memory>
 #include <random>
 
+#include "core/engine/log_protocol.h"
 #include "engine_fixture.h"
 #include "memory_disk.h"
 #include "slot_model.h"
@@ -34,26 +38,9 @@ namespace {
 using lextest::MemoryDisk;
 using lextest::SlotModel;
 using lextest::SlotView;
+using lex::LogStep;
 
 constexpr int kSlot = 0;
-
-// The step of the action log's protocol a command takes; a stop before
-// write n of it is the row "<step>.<n>".
-enum class Step {
-    AddToWord,
-    AddWordNewKey,
-    AddWordExistingKey,
-    NewPronunciation,
-    DeleteTranslation,
-    DeleteWord,
-    UndoGroup,
-    RedoGroup,
-    UnloggedDeletion,
-};
-constexpr const char* kStepNames[] = {
-    "AddToWord", "AddWordNewKey", "AddWordExistingKey", "NewPronunciation", "DeleteTranslation",
-    "DeleteWord", "UndoGroup",    "RedoGroup",          "UnloggedDeletion",
-};
 
 // What the sequences check; each has a test of its own below.
 enum Property {
@@ -132,7 +119,7 @@ struct Outcome {
 };
 
 struct Figures {
-    int Sequences = 0, Commands = 0, Stops = 0, Held = 0;
+    int Sequences = 0, Commands = 0, Stops = 0, Held = 0, Unchecked = 0;
     std::array<int, kPropertyCount> Failures{};
     std::array<std::vector<std::string>, kPropertyCount> Shown;  // the first few, in full
     struct Row {
@@ -248,21 +235,21 @@ private:
         return c;
     }
 
-    Step StepOf(const Command& c) const {
-        if (c.Unlogged) return Step::UnloggedDeletion;
+    LogStep StepOf(const Command& c) const {
+        if (c.Unlogged) return LogStep::UnloggedDeletion;
         switch (c.Kind) {
         case Command::kAdd: {
             const int n = model_.Find(c.Word);
-            if (n >= 0) return model_.Nodes[n].Pronunciation != c.Pronunciation ? Step::NewPronunciation
-                                                                                 : Step::AddToWord;
-            return model_.KeyPresent(c.Word, kSlot, settings_) ? Step::AddWordExistingKey : Step::AddWordNewKey;
+            if (n >= 0) return model_.Nodes[n].Pronunciation != c.Pronunciation ? LogStep::NewPronunciation
+                                                                                 : LogStep::AddToWord;
+            return model_.KeyPresent(c.Word, kSlot, settings_) ? LogStep::AddWordExistingKey : LogStep::AddWordNewKey;
         }
-        case Command::kDeleteTranslation: return Step::DeleteTranslation;
-        case Command::kDeleteWord: return Step::DeleteWord;
-        case Command::kUndo: return Step::UndoGroup;
-        case Command::kRedo: return Step::RedoGroup;
+        case Command::kDeleteTranslation: return LogStep::DeleteTranslation;
+        case Command::kDeleteWord: return LogStep::DeleteWord;
+        case Command::kUndo: return LogStep::UndoGroup;
+        case Command::kRedo: return LogStep::RedoGroup;
         }
-        return Step::AddToWord;
+        return LogStep::AddToWord;
     }
 
     int RunOnEngine(const Command& c) {
@@ -340,7 +327,7 @@ private:
         std::string out = "seed " + std::to_string(seed_) + " (LEX_SEQUENCE_SEED=" + std::to_string(seed_) +
                           " runs it alone), after:";
         for (const std::string& d : done_) out += " [" + d + "]";
-        out += "\n  command [" + c.Name() + "] (" + kStepNames[static_cast<int>(StepOf(c))] + ")";
+        out += "\n  command [" + c.Name() + "] (" + lex::LogStepName(StepOf(c)) + ")";
         if (stop) out += ", " + stop->Name();
         return out;
     }
@@ -359,7 +346,7 @@ private:
     bool RunCommand(const Command& c) {
         const MemoryDisk::Contents before = disk_->Files;
         const SlotModel modelBefore = model_;
-        const Step step = StepOf(c);
+        const LogStep step = StepOf(c);
         ++figures_.Commands;
 
         // Whole: its writes, and what the files grew by before each.
@@ -403,8 +390,15 @@ private:
             const std::vector<Outcome> logged = LoggedOutcomesOf(c, modelBefore);
             onFullDisk.insert(onFullDisk.end(), logged.begin(), logged.end());
         }
-        for (const Stop& stop : StopsOf(grownBefore))
+        for (const Stop& stop : StopsOf(grownBefore)) {
+            // A deletion killed while its log takes no write at all left
+            // nothing that tells the next opening it stopped: not checked.
+            if (c.Unlogged && stop.Kind == Stop::kKill) {
+                ++figures_.Unchecked;
+                continue;
+            }
             RunStopped(c, step, stop, before, stop.Kind == Stop::kFullDisk ? onFullDisk : outcomes);
+        }
         if (c.Unlogged) {
             // The log takes some of the records and then no more: the
             // deletion goes on, with those records in the log.
@@ -466,6 +460,14 @@ private:
             o.Model.LogRoom = -1;
             logged.push_back(o);
         }
+        if (before.Current < before.Written) {
+            // The records for Redo were no longer counted before the log
+            // refused the first record, and it took nothing more.
+            Outcome dropped = logged.front();
+            dropped.Name += ", without the records for Redo";
+            dropped.Model.Written = dropped.Model.Current;
+            logged.push_back(dropped);
+        }
         return logged;
     }
 
@@ -484,7 +486,7 @@ private:
         return stops;
     }
 
-    void RunStopped(const Command& c, Step step, const Stop& stop, const MemoryDisk::Contents& before,
+    void RunStopped(const Command& c, LogStep step, const Stop& stop, const MemoryDisk::Contents& before,
                     const std::vector<Outcome>& outcomes) {
         disk_->Files = before;
         caseFailures_.clear();
@@ -613,15 +615,23 @@ const Figures& Sweep() {
             const int sequences = FromEnvironment("LEX_SEQUENCES", kDefaultSequences);
             for (int seed = 1; seed <= sequences; ++seed) run.Run(static_cast<unsigned>(seed), kCommandsPerSequence);
         }
-        std::printf("sequences %d, commands %d, stops tried %d, held %d\n", f.Sequences, f.Commands, f.Stops,
-                    f.Held);
+        std::printf("sequences %d, commands %d, stops tried %d, held %d; kills of deletions whose log takes no "
+                    "write, not checked: %d\n",
+                    f.Sequences, f.Commands, f.Stops, f.Held, f.Unchecked);
+        std::string never;
+        for (LogStep step : lex::kLogSteps) {
+            const auto first = f.Rows.lower_bound({static_cast<int>(step), 0});
+            if (first == f.Rows.end() || first->first.first != static_cast<int>(step))
+                never += std::string(" ") + lex::LogStepName(step);
+        }
+        if (!never.empty()) std::printf("steps never stopped:%s\n", never.c_str());
         std::printf("%-24s %13s %13s %13s\n", "row", "killed", "disk full", "log refuses");
         auto cell = [](int held, int tried) {
             return tried ? std::to_string(held) + "/" + std::to_string(tried) : std::string("-");
         };
         for (const auto& [key, row] : f.Rows)
             std::printf("%-24s %13s %13s %13s\n",
-                        (std::string(kStepNames[key.first]) + "." + std::to_string(key.second)).c_str(),
+                        lex::LogProtocolRow(static_cast<LogStep>(key.first), key.second).c_str(),
                         cell(row.Held[Stop::kKill], row.Tried[Stop::kKill]).c_str(),
                         cell(row.Held[Stop::kFullDisk], row.Tried[Stop::kFullDisk]).c_str(),
                         cell(row.Held[Stop::kLogRefuses], row.Tried[Stop::kLogRefuses]).c_str());
