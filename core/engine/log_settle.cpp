@@ -285,19 +285,17 @@ Settled SettleStep(EngineContext& ctx, FileHandle h, LogCounts& c, bool undo) {
     if (!Examinable(rec)) return Settled::kStop;
     // A step writes its note before anything else.
     if (!NoteFor(ctx, h, c, undo ? kNoteOfUndo : kNoteOfRedo, index, rec, note)) return Settled::kStop;
-    const bool noted = true;
     RecordData d;
     int look = LookAtRecord(ctx, rec, d, false);
     if (look == 1 && FlagAgrees(rec, d) != undo) look = LookAtRecord(ctx, rec, d, true);
     if (look < 0) return Settled::kFailed;
     if (look == 0 || FlagAgrees(rec, d) == undo || !d.Reachable) return Settled::kStop;
     // The note holds how far the step moves the count.
-    const int32_t delta = noted ? note.Translation : CountDelta(rec, undo);
-    const bool mend = FlagsAfterChain(rec, d, true) != d.Node.Flags ||
-                      (noted && CountAfter(note, d, delta, true) != d.Count);
+    const int32_t delta = note.Translation;
+    const bool mend = FlagsAfterChain(rec, d, true) != d.Node.Flags || CountAfter(note, d, delta, true) != d.Count;
     if (mend && !MendRecord(ctx, rec, [&](RecordFiles& f, const RecordData& now) {
             if (MatchNodeToChain(ctx, f.Nodes, rec, now, true) != 1) return -1;
-            return noted ? SetCount(ctx, f.UserTr, now, CountAfter(note, now, delta, true)) : 1;
+            return SetCount(ctx, f.UserTr, now, CountAfter(note, now, delta, true));
         }))
         return Settled::kFailed;
     c.State.Node += undo ? -1 : 1;
