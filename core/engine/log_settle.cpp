@@ -8,8 +8,9 @@
 // say what the next opening does then (nothing, take back, keep, finish)
 // and where that leaves the word count, the key index and the log's
 // position ("pos"). "record" is the step's log record with its note (one
-// write past the last record: which step, the count before it, and for a
-// new word where its key record goes); "counts" is records written and the
+// write past the last record: which step, the count before it, for a new
+// word where its key record goes, for a new pronunciation where the word
+// and it go); "counts" is records written and the
 // state (one write). "note dropped" is the cut of the log back to its last
 // record when the log closes. A row not listed takes the settle of the
 // one before it.
@@ -29,8 +30,9 @@
 //   1 record  2 counts  3 translation  4 word and pronunciation  5 link
 //   6 count  7 node (its texts moved to them)  8 note dropped
 //   .1-.5  as AddToWord .1-.4                            as before
-//   .6 .7  keep, with the old pronunciation (a pronunciation is no part of
-//          the log; no Undo takes one back either)      count, pos after
+//   .6 .7  keep, and finish: the node takes the word and the new
+//          pronunciation where its note says they went (a pronunciation is
+//          no part of the log; no Undo takes one back)  count, pos after
 //   .8     keep                                          after
 // AddWordExistingKey (a new word; its key has its record)
 //   1 record  2 counts  3 translation  4 word and pronunciation  5 node,
@@ -62,12 +64,16 @@
 //   .3     take back: the record dropped                 as before
 //   .4 .5  keep, and finish: the count from the note - 1, the node deleted
 //          when no live translation is left             count, pos after
-// DeleteWord (k live translations, i = 0..k-1 in chain order)
+// DeleteWord (k live translations, i = 0..k-1 in chain order; its notes say
+// a word deletion)
 //   4i+1 record  4i+2 counts  4i+3 head  4i+4 count  4k+1 node  4k+2 note dropped
-//   .(4i+1) .(4i+2)  keep the translations before i deleted: one Undo takes
-//          them back                                     count, pos after them
-//   .(4i+3) take back record i                           after translation i-1
-//   .(4i+4) keep translation i: count from the note      after translation i
+//   .(4i+1) .(4i+2)  finish: the translations from i on deleted as the
+//          command deletes them, each with its record in the command's
+//          group and its note, then the node (at .(4i+2) the record not
+//          counted and its note name the word)         count, pos after
+//   .(4i+3) take back record i, and finish as above      after
+//   .(4i+4) keep translation i: count from the note, and finish
+//                                                        after
 //   .(4k+1) keep, and finish: the node deleted           after
 // UndoGroup, RedoGroup (r records, i = 0..r-1 from the position on: an
 // Undo backwards, a Redo forwards)
@@ -75,10 +81,14 @@
 //   5i+3 count  5i+4 node (deleted when no live translation is left; an
 //   Undo of a deletion and a Redo of an add make it live)  5i+5 position
 //   5r+1 note dropped
-//   .(5i+1) .(5i+2) the records before i stepped: the group is split, the
-//          next Undo takes back what was stepped        pos after record i-1
+//   .(5i+1) .(5i+2) finish: the records of the group from i on stepped
+//          as the command steps them (the note of record i-1, or of i, tells
+//          the group)                                    pos after the group
 //   .(5i+3)-.(5i+5) finish record i: the count from the note, the node as its
-//          chain asks, the position moved over it      pos after record i
+//          chain asks, the position moved over it; then the records of the
+//          group left, as above                         pos after the group
+//   The next Undo or Redo after such a finish in a running program (one
+//   that reported -1) is that finish.
 //   A Redo's note tells its stop from an Undo's: the record before a Redo's
 //   is left alone even when it names the translation the Redo deletes again.
 // UnloggedDeletion (a translation of a deletion whose record the log
@@ -91,6 +101,8 @@
 //   .4 .5  finish by the note: the count one down from the note's, the node
 //          deleted when no live translation is left    count after it
 //   .6     done                                          after
+//   Of a word deletion (its note says so) the translations of the word
+//   still live are deleted after it, without records, then the word.
 //   No Undo brings such a translation back. A log that takes no note at all
 //   (a full disk with no room left) leaves .4 with the count one too high.
 //
@@ -105,7 +117,11 @@
 // with its note, for the next opening. A record that does not describe the
 // files (its translation in no chain of its node, nor, for an add, ending
 // the user translations file) is damage: nothing is written for it, and it
-// stays. Writes go through ctx.Files only: CanUndo and CanRedo settle through
+// stays. The note marks a step that may have stopped: a last record without
+// one is of a command that ended, left as it is when its translation is in
+// its chain (a deletion without records may have changed its flag since),
+// dropped when its data never reached the files; an Undo's or a Redo's step
+// without its note is not touched. Writes go through ctx.Files only: CanUndo and CanRedo settle through
 // files that keep what is written in memory (log_dry_run.cpp).
 #include <string>
 #include <vector>
