@@ -131,14 +131,13 @@ int AppendStep(EngineContext& ctx, uint8_t action, int32_t node, int32_t transla
     return 1;
 }
 
-void NoteUnloggedDeletion(EngineContext& ctx, int32_t node, int32_t translation, bool wholeWord) {
+void NoteUnloggedDeletion(EngineContext& ctx, int32_t node, int32_t translation) {
     const FileHandle userTr = H(ctx, kUserTranslationsHandle);
     uint8_t c[4], b[ActionRecord::kSize];
     if (ctx.LogHandle == kNoFile || userTr == kNoFile || ctx.OpenSlot != static_cast<int>(ctx.ActionSlot) ||
         !ReadAt(ctx.Files, userTr, kWordCountOffset, c, sizeof c))
         return;
-    const uint8_t kind = wholeWord ? kNoteOfUnloggedWordDeletion : kNoteOfUnlogged;
-    ActionRecord{kind, ctx.ActionSlot, node, GetI32(c), translation}.Encode(b);
+    ActionRecord{kNoteOfUnlogged, ctx.ActionSlot, node, GetI32(c), translation}.Encode(b);
     WriteWhole(ctx.Files, ctx.LogHandle, RecordOffset(ctx.LogRecordsWritten), b, sizeof b);
 }
 

@@ -52,7 +52,7 @@ bool TooLong(const std::string& s) { return s.size() > kMaxTextLength; }
 int DeleteOneTranslation(EngineContext& ctx, int32_t at, ChainRecord& rec, bool wholeWord) {
     const uint8_t kind = wholeWord ? kNoteOfWordDeletion : kNoteOfAppend;
     const bool logged = AppendStep(ctx, kActionDeleted, at, rec.Offset, 0, kind) == 1;
-    if (!logged) NoteUnloggedDeletion(ctx, at, rec.Offset, wholeWord);
+    if (!logged) NoteUnloggedDeletion(ctx, at, rec.Offset);
     const FileHandle userTr = H(ctx, kUserTranslationsHandle);
     const TranslationHead live = rec.Head;
     rec.Head.Flags |= kFlagDeleted;

@@ -100,8 +100,7 @@ constexpr int32_t kNewNodeKnownKey = -1;
 // A deletion of the translation at `translation` of the node at `node`
 // that the log refused a record of, noted past the records where the log
 // takes the note, so that a stop before its count is finished by the settle.
-// `wholeWord`: a translation of a word deletion.
-void NoteUnloggedDeletion(EngineContext& ctx, int32_t node, int32_t translation, bool wholeWord);
+void NoteUnloggedDeletion(EngineContext& ctx, int32_t node, int32_t translation);
 int AppendStep(EngineContext& ctx, uint8_t action, int32_t node, int32_t translation, int32_t noteValue,
                uint8_t noteKind);
 

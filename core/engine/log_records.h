@@ -138,18 +138,16 @@ constexpr uint8_t kNoteOfAppend = 0x10, kNoteOfUndo = 0x11, kNoteOfRedo = 0x12;
 // the node's offset in the group field, the count before it in the node
 // field, the translation in its own.
 constexpr uint8_t kNoteOfUnlogged = 0x13;
-// The notes of a word deletion's steps: as kNoteOfAppend and kNoteOfUnlogged,
-// and the settle of a word deletion that stopped between its translations
-// deletes the rest. The note of an add with a new pronunciation holds where
+// The notes of a word deletion's steps: as kNoteOfAppend, and the settle of
+// a word deletion that stopped between its translations deletes the rest. The note of an add with a new pronunciation holds where
 // the word and the pronunciation go in the user words file in place of a
 // key position: the settle that keeps the translation gives them to the node.
-constexpr uint8_t kNoteOfWordDeletion = 0x14, kNoteOfUnloggedWordDeletion = 0x15, kNoteOfPronunciation = 0x16;
+constexpr uint8_t kNoteOfWordDeletion = 0x14, kNoteOfPronunciation = 0x16;
 inline bool IsAppendNote(uint8_t kind) {
     return kind == kNoteOfAppend || kind == kNoteOfWordDeletion || kind == kNoteOfPronunciation;
 }
 // A note of an add that made a new node (its key position, or kNewNodeKnownKey).
 inline bool NotesNewNode(const ActionRecord& note) { return note.Action == kNoteOfAppend && note.Translation != 0; }
-inline bool IsUnloggedNote(uint8_t kind) { return kind == kNoteOfUnlogged || kind == kNoteOfUnloggedWordDeletion; }
 bool NoteFor(EngineContext& ctx, FileHandle h, const LogCounts& c, uint8_t kind, int32_t index,
              const ActionRecord& rec, ActionRecord& note);
 // How a step moves the word count: an addition or an undone deletion adds one.

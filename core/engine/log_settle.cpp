@@ -101,8 +101,6 @@
 //   .4 .5  finish by the note: the count one down from the note's, the node
 //          deleted when no live translation is left    count after it
 //   .6     done                                          after
-//   Of a word deletion (its note says so) the translations of the word
-//   still live are deleted after it, without records, then the word.
 //   No Undo brings such a translation back. A log that takes no note at all
 //   (a full disk with no room left) leaves .4 with the count one too high.
 //
@@ -324,7 +322,7 @@ Settled SettleStep(EngineContext& ctx, FileHandle h, LogCounts& c, bool undo) {
 // translation is left. False when a slot file cannot be read or written.
 bool FinishUnloggedDeletion(EngineContext& ctx, FileHandle h, const LogCounts& c) {
     ActionRecord note;
-    if (!ReadRecord(ctx, h, c.Written, note) || !IsUnloggedNote(note.Action) || !IsValidSlot(note.Slot))
+    if (!ReadRecord(ctx, h, c.Written, note) || note.Action != kNoteOfUnlogged || !IsValidSlot(note.Slot))
         return true;
     const ActionRecord rec{kActionDeleted, note.Slot, 0, note.Group, note.Translation};
     RecordData d;
@@ -338,19 +336,15 @@ bool FinishUnloggedDeletion(EngineContext& ctx, FileHandle h, const LogCounts& c
     });
 }
 
-// Rows DeleteWord.(4i+1) to .(4k+1), and UnloggedDeletion of a word: a word
-// deletion stopped between its translations (`note`, read before the
-// settle, names the word: for a logged one through record `note.Group`).
-// The translations of the word still live are deleted as the command would
-// have: each with its record in the command's group and its note first (a
-// settle that stops is finished by the next), or without one when the log
-// refused them; then the word.
+// Rows DeleteWord.(4i+1) to .(4k+1): a word deletion stopped between its
+// translations (`note`, read before the settle, names the word through the
+// record `last`). The translations of the word still live are deleted as
+// the command would have, each with its record in the command's group and
+// its note first (a settle that stops is finished by the next); then the word.
 Settled FinishWordDeletion(EngineContext& ctx, FileHandle h, LogCounts& c, const ActionRecord& note,
                            const ActionRecord& last) {
-    const bool logged = note.Action == kNoteOfWordDeletion;
-    const int32_t at = logged ? last.Node : note.Group;
-    if (!IsValidSlot(note.Slot) || (logged && (last.Action != kActionDeleted || last.Slot != note.Slot)))
-        return Settled::kStop;
+    const int32_t at = last.Node;
+    if (!IsValidSlot(note.Slot) || last.Action != kActionDeleted || last.Slot != note.Slot) return Settled::kStop;
     FileSystem& fs = ctx.Files;
     RecordFiles f(ctx);
     WordNode node;
@@ -363,16 +357,13 @@ Settled FinishWordDeletion(EngineContext& ctx, FileHandle h, LogCounts& c, const
         if (t.Head.Deleted()) continue;
         uint8_t count[4];
         if (!ReadAt(fs, f.UserTr, kWordCountOffset, count, sizeof count)) return Settled::kFailed;
-        if (logged) {
-            uint8_t b[2 * ActionRecord::kSize];
-            ActionRecord{kActionDeleted, note.Slot, last.Group, at, t.Offset}.Encode(b);
-            ActionRecord{kNoteOfWordDeletion, note.Slot, c.Written, GetI32(count), 0}.Encode(b + ActionRecord::kSize);
-            c.Written += 1;
-            c.State.Node = c.Written;
-            if (!WriteWhole(fs, h, RecordOffset(c.Written - 1), b, sizeof b) ||
-                !WriteCounts(ctx, h, c.Written, c.State))
-                return Settled::kFailed;
-        }
+        uint8_t b[2 * ActionRecord::kSize];
+        ActionRecord{kActionDeleted, note.Slot, last.Group, at, t.Offset}.Encode(b);
+        ActionRecord{kNoteOfWordDeletion, note.Slot, c.Written, GetI32(count), 0}.Encode(b + ActionRecord::kSize);
+        c.Written += 1;
+        c.State.Node = c.Written;
+        if (!WriteWhole(fs, h, RecordOffset(c.Written - 1), b, sizeof b) || !WriteCounts(ctx, h, c.Written, c.State))
+            return Settled::kFailed;
         t.Head.Flags |= kFlagDeleted;
         PutU32(count, static_cast<uint32_t>(GetI32(count)) - 1u);
         if (!WriteHead(ctx, f.UserTr, t.Offset, t.Head) || !WriteWhole(fs, f.UserTr, kWordCountOffset, count, 4))
@@ -404,8 +395,7 @@ Settled FinishGroupStep(EngineContext& ctx, FileHandle h, LogCounts& c, const Ac
 Settled FinishGroup(EngineContext& ctx, FileHandle h, LogCounts& c, const ActionRecord& note,
                     const ActionRecord& last) {
     if (note.Action == kNoteOfUndo || note.Action == kNoteOfRedo) return FinishGroupStep(ctx, h, c, note);
-    if (note.Action == kNoteOfWordDeletion || note.Action == kNoteOfUnloggedWordDeletion)
-        return FinishWordDeletion(ctx, h, c, note, last);
+    if (note.Action == kNoteOfWordDeletion) return FinishWordDeletion(ctx, h, c, note, last);
     return Settled::kStop;
 }
 
@@ -438,8 +428,7 @@ bool SettleLog(EngineContext& ctx, FileHandle h, LogCounts& c, uint8_t* finished
         note.Group = c.Written - 1;
         lastRead = true;
     }
-    const bool wordDeletion = noted && (note.Action == kNoteOfUnloggedWordDeletion ||
-                                        (note.Action == kNoteOfWordDeletion && lastRead && note.Group == c.Written - 1));
+    const bool wordDeletion = noted && note.Action == kNoteOfWordDeletion && lastRead && note.Group == c.Written - 1;
     // An Undo of the last record stopped before it moved the position is no
     // stopped command, and a Redo stopped on a record leaves the one before
     // it alone: their notes tell.
