@@ -103,6 +103,9 @@
 //   .6     done                                          after
 //   No Undo brings such a translation back. A log that takes no note at all
 //   (a full disk with no room left) leaves .4 with the count one too high.
+//   A word deletion is not finished past such a translation: its note names
+//   one translation only, so a stop there leaves the word's later
+//   translations live.
 //
 // Every row moves on by one for the first record of a command after an
 // Undo (one more write of the counts comes first, the records for Redo no
