@@ -19,56 +19,45 @@ namespace {
 // translation is not in its node's chain is damage: -1, nothing written.
 int ApplyRecord(EngineContext& ctx, FileHandle h, const LogCounts& c, int32_t index, const ActionRecord& rec,
                 bool deleted, bool undo) {
-    const DictionarySettings& s = ctx.Settings;
     FileSystem& fs = ctx.Files;
-    FileHandle nodes = fs.Open(s.NodePaths[rec.Slot], kOpenWriteDenyWrite);
-    if (nodes == kNoFile) return -1;
-    FileHandle userTr = fs.Open(s.UserTranslationsPaths[rec.Slot], kOpenWriteDenyWrite);
-    if (userTr == kNoFile) {
-        fs.Close(nodes);
-        return -1;
-    }
-    int result = -1;
+    RecordFiles files(ctx);
+    if (!files.Open(rec.Slot, kOpenWriteDenyWrite)) return -1;
     uint8_t b[TranslationHead::kSize], c4[4];
     WordNode node;
     std::vector<ChainRecord> chain;
-    if (rec.Translation >= kFirstUserTranslation &&
-        ReadAt(fs, userTr, rec.Translation, b, sizeof b) &&
-        ReadNodeRecord(ctx, nodes, rec.Node, node) && !(node.Flags & kFlagCd) &&
-        ReadAt(fs, userTr, kWordCountOffset, c4, sizeof c4) &&
-        ReadChain(ctx, userTr, node.FirstTranslation, kFirstUserTranslation, false, chain) == 1) {
-        bool inChain = false, otherLive = false;
-        for (const ChainRecord& r : chain) {
-            if (r.Offset == rec.Translation)
-                inChain = true;
-            else
-                otherLive = otherLive || !r.Head.Deleted();
-        }
-        TranslationHead head = TranslationHead::Decode(b);
-        // The count follows the flag: a translation that has it already (a
-        // deletion that went unlogged) is not counted twice.
-        const int32_t delta = head.Deleted() == deleted ? 0 : deleted ? -1 : 1;
-        if (deleted) {
-            head.Flags |= kFlagDeleted;
-            // The word goes when its last live translation goes.
-            if (!otherLive) node.Flags |= kFlagDeleted;
-        } else {
-            head.Flags &= static_cast<uint8_t>(~kFlagDeleted);
-            node.Flags &= static_cast<uint8_t>(~kFlagDeleted);
-        }
-        const int32_t count = GetI32(c4);
-        PutU32(c4, static_cast<uint32_t>(count) + static_cast<uint32_t>(delta));
-        uint8_t n[ActionRecord::kSize];
-        ActionRecord{undo ? kNoteOfUndo : kNoteOfRedo, rec.Slot, index, count, delta}.Encode(n);
-        const bool ok = inChain && WriteWhole(fs, h, RecordOffset(c.Written), n, sizeof n) &&
-                        WriteHead(ctx, userTr, rec.Translation, head) &&
-                        WriteWhole(fs, userTr, kWordCountOffset, c4, sizeof c4) &&
-                        WriteNodeRecord(ctx, nodes, rec.Node, node);
-        result = ok ? 1 : -1;
+    if (rec.Translation < kFirstUserTranslation || !ReadAt(fs, files.UserTr, rec.Translation, b, sizeof b) ||
+        !ReadNodeRecord(ctx, files.Nodes, rec.Node, node) || (node.Flags & kFlagCd) ||
+        !ReadAt(fs, files.UserTr, kWordCountOffset, c4, sizeof c4) ||
+        ReadChain(ctx, files.UserTr, node.FirstTranslation, kFirstUserTranslation, false, chain) != 1)
+        return -1;
+    bool inChain = false, otherLive = false;
+    for (const ChainRecord& r : chain) {
+        if (r.Offset == rec.Translation)
+            inChain = true;
+        else
+            otherLive = otherLive || !r.Head.Deleted();
     }
-    fs.Close(userTr);
-    fs.Close(nodes);
-    return result;
+    TranslationHead head = TranslationHead::Decode(b);
+    // The count follows the flag: a translation that has it already (a
+    // deletion that went unlogged) is not counted twice.
+    const int32_t delta = head.Deleted() == deleted ? 0 : deleted ? -1 : 1;
+    if (deleted) {
+        head.Flags |= kFlagDeleted;
+        // The word goes when its last live translation goes.
+        if (!otherLive) node.Flags |= kFlagDeleted;
+    } else {
+        head.Flags &= static_cast<uint8_t>(~kFlagDeleted);
+        node.Flags &= static_cast<uint8_t>(~kFlagDeleted);
+    }
+    const int32_t count = GetI32(c4);
+    PutU32(c4, static_cast<uint32_t>(count) + static_cast<uint32_t>(delta));
+    uint8_t n[ActionRecord::kSize];
+    ActionRecord{undo ? kNoteOfUndo : kNoteOfRedo, rec.Slot, index, count, delta}.Encode(n);
+    const bool ok = inChain && WriteWhole(fs, h, RecordOffset(c.Written), n, sizeof n) &&
+                    WriteHead(ctx, files.UserTr, rec.Translation, head) &&
+                    WriteWhole(fs, files.UserTr, kWordCountOffset, c4, sizeof c4) &&
+                    WriteNodeRecord(ctx, files.Nodes, rec.Node, node);
+    return ok ? 1 : -1;
 }
 
 // The first record of a command after an Undo goes where the records for
@@ -110,7 +99,8 @@ void PutBackRedoRecords(EngineContext& ctx) {
 
 namespace detail {
 
-int AppendStep(EngineContext& ctx, uint8_t action, int32_t node, int32_t translation, int32_t keyPosition) {
+int AppendStep(EngineContext& ctx, uint8_t action, int32_t node, int32_t translation, int32_t noteValue,
+               uint8_t noteKind) {
     if (ctx.LogHandle == kNoFile) return -1;
     FileSystem& fs = ctx.Files;
     const int32_t index = ctx.LogState.Node;
@@ -121,7 +111,7 @@ int AppendStep(EngineContext& ctx, uint8_t action, int32_t node, int32_t transla
     if (ctx.OpenSlot == static_cast<int>(ctx.ActionSlot) && userTr != kNoFile) {
         uint8_t c[4];
         if (!ReadAt(fs, userTr, kWordCountOffset, c, sizeof c)) return -1;
-        note = {kNoteOfAppend, ctx.ActionSlot, index, GetI32(c), keyPosition};
+        note = {noteKind, ctx.ActionSlot, index, GetI32(c), noteValue};
     }
     uint8_t b[2 * ActionRecord::kSize];
     rec.Encode(b);
@@ -202,7 +192,7 @@ int OpenActionLog(EngineContext& ctx) {
 void SetActionSlot(EngineContext& ctx, int slot) { ctx.ActionSlot = static_cast<uint8_t>(slot); }
 
 int AppendActionRecord(EngineContext& ctx, uint8_t action, int32_t node, int32_t translation) {
-    return AppendStep(ctx, action, node, translation, 0);
+    return AppendStep(ctx, action, node, translation, 0, kNoteOfAppend);
 }
 
 void CloseActionLog(EngineContext& ctx) {
@@ -220,40 +210,48 @@ void CloseActionLog(EngineContext& ctx) {
 namespace {
 
 // Takes back (undo) or applies again (redo) the group of records next to the
-// current position, moving the position over it record by record.
+// current position, moving the position over it record by record. A group
+// that a stopped Undo or Redo left half-way is finished by the settle, and
+// that is the step.
 int StepGroup(EngineContext& ctx, bool undo) {
     FileSystem& fs = ctx.Files;
     FileHandle h = fs.Open(ctx.Settings.ActionLogPath, kOpenWriteExclusive);
     if (h == kNoFile) return -1;
-    auto fail = [&] {
-        fs.Close(h);
-        return -1;
-    };
     LogCounts c;
     ActionRecord rec;
-    if (!ReadCounts(ctx, h, c) || !SettleLog(ctx, h, c) || !HasStep(c, undo) ||
-        !ReadRecord(ctx, h, NextStep(c, undo), rec))
-        return fail();
-    // The records whose translation this step deletes: undo takes back an
-    // addition, redo repeats a deletion; the others get theirs back.
-    const uint8_t deleting = undo ? kActionAdded : kActionDeleted;
-    const int32_t group = rec.Group;
-    while (rec.Group == group) {
-        if (rec.Slot >= kSlotCount) return fail();
-        if (IsTranslationAction(rec.Action) &&
-            ApplyRecord(ctx, h, c, NextStep(c, undo), rec, rec.Action == deleting, undo) != 1)
-            return fail();
-        c.State.Node += undo ? -1 : 1;
-        if (!WriteState(ctx, h, c.State)) return fail();
-        if (!HasStep(c, undo)) break;
-        if (!ReadRecord(ctx, h, NextStep(c, undo), rec)) return fail();
-    }
-    DropNote(fs, h, c.Written);
+    uint8_t finished = 0;
+    bool ok = ReadCounts(ctx, h, c) && SettleLog(ctx, h, c, &finished);
+    if (ok && finished != (undo ? kNoteOfUndo : kNoteOfRedo))
+        ok = HasStep(c, undo) && ReadRecord(ctx, h, NextStep(c, undo), rec) &&
+             StepRecords(ctx, h, c, undo, rec.Group) == 1;
+    if (ok) DropNote(fs, h, c.Written);
     fs.Close(h);
-    return 1;
+    return ok ? 1 : -1;
 }
 
 }  // namespace
+
+namespace detail {
+
+int StepRecords(EngineContext& ctx, FileHandle h, LogCounts& c, bool undo, int32_t group) {
+    // The records whose translation this step deletes: undo takes back an
+    // addition, redo repeats a deletion; the others get theirs back.
+    const uint8_t deleting = undo ? kActionAdded : kActionDeleted;
+    ActionRecord rec;
+    while (HasStep(c, undo)) {
+        if (!ReadRecord(ctx, h, NextStep(c, undo), rec)) return -1;
+        if (rec.Group != group) break;
+        if (rec.Slot >= kSlotCount) return -1;
+        if (IsTranslationAction(rec.Action) &&
+            ApplyRecord(ctx, h, c, NextStep(c, undo), rec, rec.Action == deleting, undo) != 1)
+            return -1;
+        c.State.Node += undo ? -1 : 1;
+        if (!WriteState(ctx, h, c.State)) return -1;
+    }
+    return 1;
+}
+
+}  // namespace detail
 
 int UndoLastAction(EngineContext& ctx) { return StepGroup(ctx, true); }
 int RedoAction(EngineContext& ctx) { return StepGroup(ctx, false); }

@@ -3,7 +3,7 @@
 #include <climits>
 #include <cstring>
 
-#include "engine_internal.h"
+#include "log_records.h"
 
 namespace lex {
 
@@ -46,15 +46,13 @@ bool TooLong(const std::string& s) { return s.size() > kMaxTextLength; }
 // Deletes one live translation of the node at `at` for a deletion: its
 // record in the log, its deleted flag, the word count one down. A log that
 // cannot take the record does not stop the deletion: it goes on unlogged
-// (no Undo brings it back, and the records for Redo are not offered again
-// after it). 1 done; -1 when the translation could not be deleted, and then
+// (no Undo brings it back; the records for Redo stay as they were, as a log
+// that took nothing of the command keeps them). 1 done; -1 when the translation could not be deleted, and then
 // nothing of it stays (a logged one is taken back with its record).
-int DeleteOneTranslation(EngineContext& ctx, int32_t at, ChainRecord& rec) {
-    const bool logged = AppendActionRecord(ctx, kActionDeleted, at, rec.Offset) == 1;
-    if (!logged) {
-        ctx.RedoFrom = -1;
-        NoteUnloggedDeletion(ctx, at, rec.Offset);
-    }
+int DeleteOneTranslation(EngineContext& ctx, int32_t at, ChainRecord& rec, bool wholeWord) {
+    const uint8_t kind = wholeWord ? kNoteOfWordDeletion : kNoteOfAppend;
+    const bool logged = AppendStep(ctx, kActionDeleted, at, rec.Offset, 0, kind) == 1;
+    if (!logged) NoteUnloggedDeletion(ctx, at, rec.Offset);
     const FileHandle userTr = H(ctx, kUserTranslationsHandle);
     const TranslationHead live = rec.Head;
     rec.Head.Flags |= kFlagDeleted;
@@ -242,7 +240,11 @@ int AddToWord(EngineContext& ctx, const AddFiles& f, const std::string& pronunci
     }
 
     const int64_t t = fs.Size(f.userTr);
-    if (t < kFirstUserTranslation || AppendActionRecord(ctx, kActionAdded, at, static_cast<int32_t>(t)) != 1) {
+    // The settle of a stop after the link gives the node its new texts from the note.
+    const bool noteTexts = newPronunciation && wordsEnd >= static_cast<int64_t>(kFileHeaderSize);
+    if (t < kFirstUserTranslation ||
+        AppendStep(ctx, kActionAdded, at, static_cast<int32_t>(t), noteTexts ? static_cast<int32_t>(wordsEnd) : 0,
+                   noteTexts ? kNoteOfPronunciation : kNoteOfAppend) != 1) {
         unmove();
         return -1;
     }
@@ -293,7 +295,7 @@ int AddNewWord(EngineContext& ctx, const AddFiles& f, const std::string& word, c
     const WordNode node{p, q, static_cast<int32_t>(t), static_cast<int32_t>(w), newHead.Flags,
                         static_cast<uint8_t>(word.size()), static_cast<uint8_t>(pronunciation.size())};
     if (AppendStep(ctx, kActionAdded, static_cast<int32_t>(n), static_cast<int32_t>(t),
-                   newKey ? ctx.InsertPosition : kNewNodeKnownKey) != 1)
+                   newKey ? ctx.InsertPosition : kNewNodeKnownKey, kNoteOfAppend) != 1)
         return -1;
     // The writes of the protocol's rows AddWordExistingKey and AddWordNewKey
     // (log_settle.cpp): a reader of the list, or of the nodes in file order,
@@ -365,7 +367,7 @@ int DeleteWord(EngineContext& ctx, const std::string& word) {
     std::vector<ChainRecord> chain;
     if (ReadUserChain(ctx, false, chain) != 1) return -1;
     for (ChainRecord& rec : chain)
-        if (!rec.Head.Deleted() && DeleteOneTranslation(ctx, at, rec) != 1) return -1;
+        if (!rec.Head.Deleted() && DeleteOneTranslation(ctx, at, rec, true) != 1) return -1;
     WordNode node = ctx.Node.Node;
     node.Flags |= kFlagDeleted;
     if (!WriteNodeRecord(ctx, H(ctx, kNodeHandle), at, node)) return -1;
@@ -389,7 +391,7 @@ int DeleteTranslation(EngineContext& ctx, const std::string& word, std::string& 
             break;
         }
     if (!target) return 2;
-    if (DeleteOneTranslation(ctx, at, *target) != 1) return -1;
+    if (DeleteOneTranslation(ctx, at, *target, false) != 1) return -1;
     for (const ChainRecord& rec : chain)
         if (!rec.Head.Deleted()) return 1;
     WordNode node = ctx.Node.Node;

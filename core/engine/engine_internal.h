@@ -105,17 +105,19 @@ int FillRows(EngineContext& ctx, int32_t offset, std::vector<ResultRow>& rows);
 // record was taken back (else it stays, and its note with it).
 bool AbandonLastRecord(EngineContext& ctx, int32_t countWritten);
 
-// AppendActionRecord, with the place `keyPosition` (a byte offset) where a
-// new word puts its new key record noted for the settle: kNewNodeKnownKey
-// for a new word whose key has its record, 0 for a translation of a word
-// that is there.
+// AppendActionRecord, with a note of the step of kind `noteKind` (see
+// log_records.h): of a plain add the place `noteValue` (a byte offset) where a
+// new word puts its new key record, kNewNodeKnownKey for a new word whose key
+// has its record, 0 for a translation of a word that is there; of an add
+// with a new pronunciation, where the texts go in the user words file.
 constexpr int32_t kNewNodeKnownKey = -1;
 
 // A deletion of the translation at `translation` of the node at `node`
 // that the log refused a record of, noted past the records where the log
 // takes the note, so that a stop before its count is finished by the settle.
 void NoteUnloggedDeletion(EngineContext& ctx, int32_t node, int32_t translation);
-int AppendStep(EngineContext& ctx, uint8_t action, int32_t node, int32_t translation, int32_t keyPosition);
+int AppendStep(EngineContext& ctx, uint8_t action, int32_t node, int32_t translation, int32_t noteValue,
+               uint8_t noteKind);
 
 // The key index `h` gets room for one more record at its end (a copy of its
 // last record), and a key record goes into that room at `position`.

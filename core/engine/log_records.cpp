@@ -228,7 +228,9 @@ int MatchNodeToChain(EngineContext& ctx, FileHandle nodes, const ActionRecord& r
 // The note when it is about step `index` (a record) of `kind` in `rec`'s slot.
 bool NoteFor(EngineContext& ctx, FileHandle h, const LogCounts& c, uint8_t kind, int32_t index,
              const ActionRecord& rec, ActionRecord& note) {
-    return ReadRecord(ctx, h, c.Written, note) && note.Action == kind && note.Group == index &&
+    if (!ReadRecord(ctx, h, c.Written, note)) return false;
+    const bool ofKind = kind == kNoteOfAppend ? IsAppendNote(note.Action) : note.Action == kind;
+    return ofKind && note.Group == index &&
            note.Slot == rec.Slot;
 }
 
@@ -317,7 +319,7 @@ bool AbandonLastRecord(EngineContext& ctx, int32_t countWritten) {
     if (nodes == kNoFile || userTr == kNoFile || !ReadRecord(ctx, ctx.LogHandle, index, rec)) return false;
     const bool noted = NoteFor(ctx, ctx.LogHandle, c, kNoteOfAppend, index, rec, note);
     if (ReadRecordData(ctx, nodes, userTr, rec, d) != 1 ||
-        TakeBack(ctx, nodes, userTr, rec, d, noted, noted && note.Translation != 0) != 1)
+        TakeBack(ctx, nodes, userTr, rec, d, noted, noted && NotesNewNode(note)) != 1)
         return false;
     if (noted) {
         if (SetCount(ctx, userTr, d, CountAfter(note, d, CountDelta(rec, false), false)) != 1) return false;

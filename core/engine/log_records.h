@@ -11,6 +11,62 @@
 namespace lex {
 namespace detail {
 
+// The node and user translations files of a record's slot for one step: the
+// handles of the slot when the caller has it open already (its share mode
+// would keep a second handle for writing out), else files opened for the step.
+// The key index is opened when asked for.
+class RecordFiles {
+public:
+    explicit RecordFiles(EngineContext& ctx) : ctx_(ctx) {}
+    RecordFiles(const RecordFiles&) = delete;
+    RecordFiles& operator=(const RecordFiles&) = delete;
+    ~RecordFiles() { Close(); }
+    bool Open(int slot, int mode) {
+        Close();
+        slot_ = slot;
+        mode_ = mode;
+        if (ctx_.OpenSlot == slot && H(ctx_, kNodeHandle) != kNoFile &&
+            H(ctx_, kUserTranslationsHandle) != kNoFile) {
+            Nodes = H(ctx_, kNodeHandle);
+            UserTr = H(ctx_, kUserTranslationsHandle);
+            borrowed_ = true;
+            return true;
+        }
+        Nodes = ctx_.Files.Open(ctx_.Settings.NodePaths[slot], mode);
+        if (Nodes != kNoFile) UserTr = ctx_.Files.Open(ctx_.Settings.UserTranslationsPaths[slot], mode);
+        if (UserTr != kNoFile) return true;
+        Close();
+        return false;
+    }
+    FileHandle Keys() { return Other(kKeyIndexHandle, ctx_.Settings.KeyIndexPaths, keys_, ownKeys_); }
+    FileHandle Words() { return Other(kUserWordsHandle, ctx_.Settings.UserWordsPaths, words_, ownWords_); }
+    void Close() {
+        if (!borrowed_) {
+            CloseOwnFile(ctx_, UserTr);
+            CloseOwnFile(ctx_, Nodes);
+        }
+        if (ownKeys_) CloseOwnFile(ctx_, keys_);
+        if (ownWords_) CloseOwnFile(ctx_, words_);
+        UserTr = Nodes = keys_ = words_ = kNoFile;
+        borrowed_ = ownKeys_ = ownWords_ = false;
+    }
+    FileHandle Nodes = kNoFile, UserTr = kNoFile;
+
+private:
+    // Another file of the slot, opened when first asked for.
+    template <class Paths>
+    FileHandle Other(int handle, const Paths& paths, FileHandle& h, bool& own) {
+        if (h != kNoFile || slot_ < 0) return h;
+        if (borrowed_ && H(ctx_, handle) != kNoFile) return h = H(ctx_, handle);
+        own = true;
+        return h = ctx_.Files.Open(paths[slot_], mode_);
+    }
+    EngineContext& ctx_;
+    bool borrowed_ = false, ownKeys_ = false, ownWords_ = false;
+    FileHandle keys_ = kNoFile, words_ = kNoFile;
+    int slot_ = -1, mode_ = kOpenReadShared;
+};
+
 // Records written (the redo limit) and the state block with the current count.
 struct LogCounts {
     int32_t Written = 0;
@@ -82,6 +138,16 @@ constexpr uint8_t kNoteOfAppend = 0x10, kNoteOfUndo = 0x11, kNoteOfRedo = 0x12;
 // the node's offset in the group field, the count before it in the node
 // field, the translation in its own.
 constexpr uint8_t kNoteOfUnlogged = 0x13;
+// The notes of a word deletion's steps: as kNoteOfAppend, and the settle of
+// a word deletion that stopped between its translations deletes the rest. The note of an add with a new pronunciation holds where
+// the word and the pronunciation go in the user words file in place of a
+// key position: the settle that keeps the translation gives them to the node.
+constexpr uint8_t kNoteOfWordDeletion = 0x14, kNoteOfPronunciation = 0x16;
+inline bool IsAppendNote(uint8_t kind) {
+    return kind == kNoteOfAppend || kind == kNoteOfWordDeletion || kind == kNoteOfPronunciation;
+}
+// A note of an add that made a new node (its key position, or kNewNodeKnownKey).
+inline bool NotesNewNode(const ActionRecord& note) { return note.Action == kNoteOfAppend && note.Translation != 0; }
 bool NoteFor(EngineContext& ctx, FileHandle h, const LogCounts& c, uint8_t kind, int32_t index,
              const ActionRecord& rec, ActionRecord& note);
 // How a step moves the word count: an addition or an undone deletion adds one.
@@ -98,7 +164,14 @@ bool KeyRecordIs(EngineContext& ctx, FileHandle keys, int64_t position, int32_t 
 
 // The settle (log_settle.cpp): brings the log in line with the slot files
 // at every opening. False when the log or a slot file cannot be read or written.
-bool SettleLog(EngineContext& ctx, FileHandle h, LogCounts& c);
+// An Undo or a Redo found stopped inside its group is finished: `finished`
+// tells which (kNoteOfUndo, kNoteOfRedo), else 0.
+bool SettleLog(EngineContext& ctx, FileHandle h, LogCounts& c, uint8_t* finished = nullptr);
+
+// Steps the records of `group` next to the position (backwards for an
+// Undo), each noted first, moving the position over each: 1, -1 on a read
+// or write failure or a damaged record.
+int StepRecords(EngineContext& ctx, FileHandle h, LogCounts& c, bool undo, int32_t group);
 
 }  // namespace detail
 }  // namespace lex

@@ -8,8 +8,9 @@
 // say what the next opening does then (nothing, take back, keep, finish)
 // and where that leaves the word count, the key index and the log's
 // position ("pos"). "record" is the step's log record with its note (one
-// write past the last record: which step, the count before it, and for a
-// new word where its key record goes); "counts" is records written and the
+// write past the last record: which step, the count before it, for a new
+// word where its key record goes, for a new pronunciation where the word
+// and it go); "counts" is records written and the
 // state (one write). "note dropped" is the cut of the log back to its last
 // record when the log closes. A row not listed takes the settle of the
 // one before it.
@@ -29,8 +30,9 @@
 //   1 record  2 counts  3 translation  4 word and pronunciation  5 link
 //   6 count  7 node (its texts moved to them)  8 note dropped
 //   .1-.5  as AddToWord .1-.4                            as before
-//   .6 .7  keep, with the old pronunciation (a pronunciation is no part of
-//          the log; no Undo takes one back either)      count, pos after
+//   .6 .7  keep, and finish: the node takes the word and the new
+//          pronunciation where its note says they went (a pronunciation is
+//          no part of the log; no Undo takes one back)  count, pos after
 //   .8     keep                                          after
 // AddWordExistingKey (a new word; its key has its record)
 //   1 record  2 counts  3 translation  4 word and pronunciation  5 node,
@@ -62,12 +64,16 @@
 //   .3     take back: the record dropped                 as before
 //   .4 .5  keep, and finish: the count from the note - 1, the node deleted
 //          when no live translation is left             count, pos after
-// DeleteWord (k live translations, i = 0..k-1 in chain order)
+// DeleteWord (k live translations, i = 0..k-1 in chain order; its notes say
+// a word deletion)
 //   4i+1 record  4i+2 counts  4i+3 head  4i+4 count  4k+1 node  4k+2 note dropped
-//   .(4i+1) .(4i+2)  keep the translations before i deleted: one Undo takes
-//          them back                                     count, pos after them
-//   .(4i+3) take back record i                           after translation i-1
-//   .(4i+4) keep translation i: count from the note      after translation i
+//   .(4i+1) .(4i+2)  finish: the translations from i on deleted as the
+//          command deletes them, each with its record in the command's
+//          group and its note, then the node (at .(4i+2) the record not
+//          counted and its note name the word)         count, pos after
+//   .(4i+3) take back record i, and finish as above      after
+//   .(4i+4) keep translation i: count from the note, and finish
+//                                                        after
 //   .(4k+1) keep, and finish: the node deleted           after
 // UndoGroup, RedoGroup (r records, i = 0..r-1 from the position on: an
 // Undo backwards, a Redo forwards)
@@ -75,10 +81,14 @@
 //   5i+3 count  5i+4 node (deleted when no live translation is left; an
 //   Undo of a deletion and a Redo of an add make it live)  5i+5 position
 //   5r+1 note dropped
-//   .(5i+1) .(5i+2) the records before i stepped: the group is split, the
-//          next Undo takes back what was stepped        pos after record i-1
+//   .(5i+1) .(5i+2) finish: the records of the group from i on stepped
+//          as the command steps them (the note of record i-1, or of i, tells
+//          the group)                                    pos after the group
 //   .(5i+3)-.(5i+5) finish record i: the count from the note, the node as its
-//          chain asks, the position moved over it      pos after record i
+//          chain asks, the position moved over it; then the records of the
+//          group left, as above                         pos after the group
+//   The next Undo or Redo after such a finish in a running program (one
+//   that reported -1) is that finish.
 //   A Redo's note tells its stop from an Undo's: the record before a Redo's
 //   is left alone even when it names the translation the Redo deletes again.
 // UnloggedDeletion (a translation of a deletion whose record the log
@@ -93,6 +103,9 @@
 //   .6     done                                          after
 //   No Undo brings such a translation back. A log that takes no note at all
 //   (a full disk with no room left) leaves .4 with the count one too high.
+//   A word deletion is not finished past such a translation: its note names
+//   one translation only, so a stop there leaves the word's later
+//   translations live.
 //
 // Every row moves on by one for the first record of a command after an
 // Undo (one more write of the counts comes first, the records for Redo no
@@ -105,7 +118,11 @@
 // with its note, for the next opening. A record that does not describe the
 // files (its translation in no chain of its node, nor, for an add, ending
 // the user translations file) is damage: nothing is written for it, and it
-// stays. Writes go through ctx.Files only: CanUndo and CanRedo settle through
+// stays. The note marks a step that may have stopped: a last record without
+// one is of a command that ended, left as it is when its translation is in
+// its chain (a deletion without records may have changed its flag since),
+// dropped when its data never reached the files; an Undo's or a Redo's step
+// without its note is not touched. Writes go through ctx.Files only: CanUndo and CanRedo settle through
 // files that keep what is written in memory (log_dry_run.cpp).
 #include <string>
 #include <vector>
@@ -117,62 +134,6 @@ namespace lex {
 using namespace detail;
 
 namespace {
-
-// The node and user translations files of a record's slot for one step: the
-// handles of the slot when the caller has it open already (its share mode
-// would keep a second handle for writing out), else files opened for the step.
-// The key index is opened when asked for.
-class RecordFiles {
-public:
-    explicit RecordFiles(EngineContext& ctx) : ctx_(ctx) {}
-    RecordFiles(const RecordFiles&) = delete;
-    RecordFiles& operator=(const RecordFiles&) = delete;
-    ~RecordFiles() { Close(); }
-    bool Open(int slot, int mode) {
-        Close();
-        slot_ = slot;
-        mode_ = mode;
-        if (ctx_.OpenSlot == slot && H(ctx_, kNodeHandle) != kNoFile &&
-            H(ctx_, kUserTranslationsHandle) != kNoFile) {
-            Nodes = H(ctx_, kNodeHandle);
-            UserTr = H(ctx_, kUserTranslationsHandle);
-            borrowed_ = true;
-            return true;
-        }
-        Nodes = ctx_.Files.Open(ctx_.Settings.NodePaths[slot], mode);
-        if (Nodes != kNoFile) UserTr = ctx_.Files.Open(ctx_.Settings.UserTranslationsPaths[slot], mode);
-        if (UserTr != kNoFile) return true;
-        Close();
-        return false;
-    }
-    FileHandle Keys() { return Other(kKeyIndexHandle, ctx_.Settings.KeyIndexPaths, keys_, ownKeys_); }
-    FileHandle Words() { return Other(kUserWordsHandle, ctx_.Settings.UserWordsPaths, words_, ownWords_); }
-    void Close() {
-        if (!borrowed_) {
-            CloseOwnFile(ctx_, UserTr);
-            CloseOwnFile(ctx_, Nodes);
-        }
-        if (ownKeys_) CloseOwnFile(ctx_, keys_);
-        if (ownWords_) CloseOwnFile(ctx_, words_);
-        UserTr = Nodes = keys_ = words_ = kNoFile;
-        borrowed_ = ownKeys_ = ownWords_ = false;
-    }
-    FileHandle Nodes = kNoFile, UserTr = kNoFile;
-
-private:
-    // Another file of the slot, opened when first asked for.
-    template <class Paths>
-    FileHandle Other(int handle, const Paths& paths, FileHandle& h, bool& own) {
-        if (h != kNoFile || slot_ < 0) return h;
-        if (borrowed_ && H(ctx_, handle) != kNoFile) return h = H(ctx_, handle);
-        own = true;
-        return h = ctx_.Files.Open(paths[slot_], mode_);
-    }
-    EngineContext& ctx_;
-    bool borrowed_ = false, ownKeys_ = false, ownWords_ = false;
-    FileHandle keys_ = kNoFile, words_ = kNoFile;
-    int slot_ = -1, mode_ = kOpenReadShared;
-};
 
 // One record's data read from its slot's files (see ReadRecordData): 1; 0
 // when they cannot be opened (which proves nothing); -1 on a read error.
@@ -212,8 +173,8 @@ enum class Settled { kNext, kStop, kFailed };
 struct CommandRecord {
     ActionRecord Rec, Note;
     bool Noted = false;
-    bool NewNode() const { return Noted && Note.Translation != 0; }
-    bool NewKey() const { return Noted && Note.Translation > 0; }
+    bool NewNode() const { return Noted && NotesNewNode(Note); }
+    bool NewKey() const { return NewNode() && Note.Translation > 0; }
     int32_t Delta() const { return CountDelta(Rec, false); }
 };
 
@@ -240,19 +201,43 @@ int PlaceKeyRecord(EngineContext& ctx, RecordFiles& f, const CommandRecord& r, c
                                                                                                              : -1;
 }
 
+// Rows .6 and .7 of NewPronunciation: the node still names its old texts.
+bool NeedsNewTexts(const CommandRecord& r, const RecordData& d) {
+    return r.Noted && r.Note.Action == kNoteOfPronunciation && d.NodeWhole && d.Node.TextOffset != r.Note.Translation;
+}
+
+// The node takes the word and the new pronunciation the add appended at the
+// noted place, the last texts of the user words file. 1 (also for a file
+// that does not fit the note: damage, left alone), -1 on a failure.
+int GiveNewTexts(EngineContext& ctx, RecordFiles& f, const CommandRecord& r, const RecordData& d) {
+    const FileHandle words = f.Words();
+    const int64_t size = words == kNoFile ? -1 : ctx.Files.Size(words);
+    if (size < 0) return -1;
+    const int64_t pronunciation = size - r.Note.Translation - d.Node.WordLength;
+    if (r.Note.Translation < static_cast<int64_t>(kFileHeaderSize) || pronunciation < 0 ||
+        pronunciation > static_cast<int64_t>(kMaxTextLength))
+        return 1;
+    WordNode node = d.Node;
+    node.TextOffset = r.Note.Translation;
+    node.PronunciationLength = static_cast<uint8_t>(pronunciation);
+    return WriteNodeRecord(ctx, f.Nodes, r.Rec.Node, node) ? 1 : -1;
+}
+
 // Rows .4/.5 of DeleteTranslation, .(4i+4)/.(4k+1) of DeleteWord, .5/.6 of
-// AddToWord, .11 to .(11+k) of AddWordNewKey: the record's change is in the
-// files; the count, a deleted word's node and a new word's key record are
-// finished.
+// AddToWord, .6/.7 of NewPronunciation, .11 to .(11+k) of AddWordNewKey: the
+// record's change is in the files; the count, a deleted word's node, a new
+// pronunciation and a new word's key record are finished.
 bool KeepCommandRecord(EngineContext& ctx, const CommandRecord& r, const RecordData& d, bool keyPlaced) {
     const ActionRecord& rec = r.Rec;
     const bool deletion = rec.Action == kActionDeleted;
     const bool placeKey = r.NewKey() && !keyPlaced;
     const bool mend = (deletion && FlagsAfterChain(rec, d, false) != d.Node.Flags) ||
-                      (r.Noted && CountAfter(r.Note, d, r.Delta(), true) != d.Count) || placeKey;
+                      (r.Noted && CountAfter(r.Note, d, r.Delta(), true) != d.Count) || placeKey ||
+                      NeedsNewTexts(r, d);
     return !mend || MendRecord(ctx, rec, [&](RecordFiles& f, const RecordData& now) {
         if (deletion && MatchNodeToChain(ctx, f.Nodes, rec, now, false) != 1) return -1;
         if (r.Noted && SetCount(ctx, f.UserTr, now, CountAfter(r.Note, now, r.Delta(), true)) != 1) return -1;
+        if (NeedsNewTexts(r, now) && GiveNewTexts(ctx, f, r, now) != 1) return -1;
         return placeKey ? PlaceKeyRecord(ctx, f, r, now) : 1;
     });
 }
@@ -286,12 +271,18 @@ Settled SettleCommandRecord(EngineContext& ctx, FileHandle h, LogCounts& c) {
     // Mostly the last command's record, with its change in full.
     int look = LookAtRecord(ctx, r.Rec, d, false, r.Noted ? &r.Note : nullptr, &keyPlaced);
     const bool settled = !r.Noted || CountAfter(r.Note, d, r.Delta(), true) == d.Count;
-    if (look == 1 && r.Rec.Action == kActionAdded && InEffect(r.Rec, d) && settled && keyPlaced)
+    if (look == 1 && r.Rec.Action == kActionAdded && InEffect(r.Rec, d) && settled && keyPlaced &&
+        !NeedsNewTexts(r, d))
         return Settled::kStop;
     if (look == 1) look = LookAtRecord(ctx, r.Rec, d, true);
     if (look < 0) return Settled::kFailed;
     if (look == 0) return Settled::kStop;
     if (InEffect(r.Rec, d)) return KeepCommandRecord(ctx, r, d, keyPlaced) ? Settled::kStop : Settled::kFailed;
+    // A step writes its record and note at once: a record without its note
+    // whose translation is in its chain is one of a command that ended (a
+    // later deletion without records may have changed its flag since). One
+    // without its note that names data never written is dropped.
+    if (!r.Noted && Describes(r.Rec, d, false)) return Settled::kStop;
     // Files that do not show how the record's change was written are
     // damaged: left as they are.
     if (!CanTakeBack(r.Rec, d, r.Noted)) return Settled::kStop;
@@ -309,19 +300,19 @@ Settled SettleStep(EngineContext& ctx, FileHandle h, LogCounts& c, bool undo) {
     ActionRecord rec, note;
     if (!ReadRecord(ctx, h, index, rec)) return Settled::kFailed;
     if (!Examinable(rec)) return Settled::kStop;
-    const bool noted = NoteFor(ctx, h, c, undo ? kNoteOfUndo : kNoteOfRedo, index, rec, note);
+    // A step writes its note before anything else.
+    if (!NoteFor(ctx, h, c, undo ? kNoteOfUndo : kNoteOfRedo, index, rec, note)) return Settled::kStop;
     RecordData d;
     int look = LookAtRecord(ctx, rec, d, false);
     if (look == 1 && FlagAgrees(rec, d) != undo) look = LookAtRecord(ctx, rec, d, true);
     if (look < 0) return Settled::kFailed;
     if (look == 0 || FlagAgrees(rec, d) == undo || !d.Reachable) return Settled::kStop;
     // The note holds how far the step moves the count.
-    const int32_t delta = noted ? note.Translation : CountDelta(rec, undo);
-    const bool mend = FlagsAfterChain(rec, d, true) != d.Node.Flags ||
-                      (noted && CountAfter(note, d, delta, true) != d.Count);
+    const int32_t delta = note.Translation;
+    const bool mend = FlagsAfterChain(rec, d, true) != d.Node.Flags || CountAfter(note, d, delta, true) != d.Count;
     if (mend && !MendRecord(ctx, rec, [&](RecordFiles& f, const RecordData& now) {
             if (MatchNodeToChain(ctx, f.Nodes, rec, now, true) != 1) return -1;
-            return noted ? SetCount(ctx, f.UserTr, now, CountAfter(note, now, delta, true)) : 1;
+            return SetCount(ctx, f.UserTr, now, CountAfter(note, now, delta, true));
         }))
         return Settled::kFailed;
     c.State.Node += undo ? -1 : 1;
@@ -348,6 +339,69 @@ bool FinishUnloggedDeletion(EngineContext& ctx, FileHandle h, const LogCounts& c
     });
 }
 
+// Rows DeleteWord.(4i+1) to .(4k+1): a word deletion stopped between its
+// translations (`note`, read before the settle, names the word through the
+// record `last`). The translations of the word still live are deleted as
+// the command would have, each with its record in the command's group and
+// its note first (a settle that stops is finished by the next); then the word.
+Settled FinishWordDeletion(EngineContext& ctx, FileHandle h, LogCounts& c, const ActionRecord& note,
+                           const ActionRecord& last) {
+    const int32_t at = last.Node;
+    if (!IsValidSlot(note.Slot) || last.Action != kActionDeleted || last.Slot != note.Slot) return Settled::kStop;
+    FileSystem& fs = ctx.Files;
+    RecordFiles f(ctx);
+    WordNode node;
+    std::vector<ChainRecord> chain;
+    if (!f.Open(note.Slot, kOpenWriteDenyWrite) || !ReadNodeRecord(ctx, f.Nodes, at, node)) return Settled::kFailed;
+    if (node.Deleted() || (node.Flags & kFlagCd) ||
+        ReadChain(ctx, f.UserTr, node.FirstTranslation, kFirstUserTranslation, false, chain) != 1)
+        return Settled::kStop;
+    for (ChainRecord& t : chain) {
+        if (t.Head.Deleted()) continue;
+        uint8_t count[4];
+        if (!ReadAt(fs, f.UserTr, kWordCountOffset, count, sizeof count)) return Settled::kFailed;
+        uint8_t b[2 * ActionRecord::kSize];
+        ActionRecord{kActionDeleted, note.Slot, last.Group, at, t.Offset}.Encode(b);
+        ActionRecord{kNoteOfWordDeletion, note.Slot, c.Written, GetI32(count), 0}.Encode(b + ActionRecord::kSize);
+        c.Written += 1;
+        c.State.Node = c.Written;
+        if (!WriteWhole(fs, h, RecordOffset(c.Written - 1), b, sizeof b) || !WriteCounts(ctx, h, c.Written, c.State))
+            return Settled::kFailed;
+        t.Head.Flags |= kFlagDeleted;
+        PutU32(count, static_cast<uint32_t>(GetI32(count)) - 1u);
+        if (!WriteHead(ctx, f.UserTr, t.Offset, t.Head) || !WriteWhole(fs, f.UserTr, kWordCountOffset, count, 4))
+            return Settled::kFailed;
+    }
+    node.Flags |= kFlagDeleted;
+    return WriteNodeRecord(ctx, f.Nodes, at, node) ? Settled::kNext : Settled::kFailed;
+}
+
+// An Undo or a Redo stopped inside its group (`note`, read before the
+// settle, names its last step): rows .(5i+1) to .(5i+5) of UndoGroup and
+// RedoGroup. The step the note names is settled already; the records of
+// the group left are stepped as the command would have.
+Settled FinishGroupStep(EngineContext& ctx, FileHandle h, LogCounts& c, const ActionRecord& note) {
+    const bool undo = note.Action == kNoteOfUndo;
+    ActionRecord named, next;
+    // The position is at the named record or just past it (on its far side for an Undo).
+    const int32_t near = undo ? note.Group : note.Group + 1, far = undo ? note.Group + 1 : note.Group;
+    if (note.Group < 0 || note.Group >= c.Written || (c.Current() != near && c.Current() != far) ||
+        !HasStep(c, undo))
+        return Settled::kStop;
+    if (!ReadRecord(ctx, h, note.Group, named) || !ReadRecord(ctx, h, NextStep(c, undo), next))
+        return Settled::kFailed;
+    if (named.Slot != note.Slot || next.Group != named.Group) return Settled::kStop;
+    return StepRecords(ctx, h, c, undo, named.Group) == 1 ? Settled::kNext : Settled::kFailed;
+}
+
+// A command stopped inside its group, finished (see above).
+Settled FinishGroup(EngineContext& ctx, FileHandle h, LogCounts& c, const ActionRecord& note,
+                    const ActionRecord& last) {
+    if (note.Action == kNoteOfUndo || note.Action == kNoteOfRedo) return FinishGroupStep(ctx, h, c, note);
+    if (note.Action == kNoteOfWordDeletion) return FinishWordDeletion(ctx, h, c, note, last);
+    return Settled::kStop;
+}
+
 // Whether the stopped writer's note is `kind`'s, about the record `index`.
 bool StoppedAt(EngineContext& ctx, FileHandle h, const LogCounts& c, uint8_t kind, int32_t index) {
     ActionRecord rec, note;
@@ -359,8 +413,25 @@ bool StoppedAt(EngineContext& ctx, FileHandle h, const LogCounts& c, uint8_t kin
 
 namespace detail {
 
-bool SettleLog(EngineContext& ctx, FileHandle h, LogCounts& c) {
+bool SettleLog(EngineContext& ctx, FileHandle h, LogCounts& c, uint8_t* finished) {
     const LogCounts before = c;
+    // The note of a writer that stopped, and the last record, read before
+    // anything is settled; a word deletion's note goes with its record when
+    // that is taken back.
+    ActionRecord note, last;
+    bool noted = ReadRecord(ctx, h, c.Written, note);
+    bool lastRead = c.Written > 0 && ReadRecord(ctx, h, c.Written - 1, last);
+    // Row DeleteWord.(4i+2): record i and its note are written, the counts
+    // not yet: the record not counted names the word.
+    ActionRecord uncounted;
+    if (noted && IsTranslationAction(note.Action) && ReadRecord(ctx, h, c.Written + 1, uncounted) &&
+        uncounted.Action == kNoteOfWordDeletion && uncounted.Group == c.Written) {
+        last = note;
+        note = uncounted;
+        note.Group = c.Written - 1;
+        lastRead = true;
+    }
+    const bool wordDeletion = noted && note.Action == kNoteOfWordDeletion && lastRead && note.Group == c.Written - 1;
     // An Undo of the last record stopped before it moved the position is no
     // stopped command, and a Redo stopped on a record leaves the one before
     // it alone: their notes tell.
@@ -377,6 +448,14 @@ bool SettleLog(EngineContext& ctx, FileHandle h, LogCounts& c) {
             step = SettleStep(ctx, h, c, undo);
             if (step == Settled::kFailed) s = step;
         }
+    }
+    if (s != Settled::kFailed && noted && (wordDeletion || note.Action == kNoteOfUndo || note.Action == kNoteOfRedo)) {
+        // The counts as settled so far are written first: a settle that
+        // stops while it finishes the group goes on from there.
+        const bool moved = c.Written != before.Written || c.Current() != before.Current();
+        if ((moved && !WriteCounts(ctx, h, c.Written, c.State)) || FinishGroup(ctx, h, c, note, last) == Settled::kFailed)
+            s = Settled::kFailed;
+        if (finished && !wordDeletion && c.Current() != before.Current()) *finished = note.Action;
     }
     if (s == Settled::kFailed) return false;
     if (c.Written == before.Written && c.Current() == before.Current()) return true;

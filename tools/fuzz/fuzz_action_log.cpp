@@ -158,6 +158,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // gives (known when the stopped step began from them, or right after
     // the Undo of that group).
     bool split = false, splitKnown = false;
+    // A deletion that changed entries without all of its records (the log
+    // refused one, or it failed and its change stayed) leaves earlier records
+    // that name translations it deleted: a Redo of those gives them back, so
+    // a Redo is not compared with the entries before the Undo from then on.
+    bool unloggedSeen = false;
     for (int ops = 0; !in.Empty() && ops < 64; ++ops) {
         const uint8_t op = in.Byte() & 15;
         const bool faulty = armed;
@@ -221,7 +226,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 if (undo && undoCheck)
                     Check(now == beforeCommand, "one Undo does not give the entries before the command: " +
                                                     lexfuzz::Differ(beforeCommand, now));
-                if (!undo && redoCheck)
+                if (!undo && redoCheck && !unloggedSeen)
                     Check(now == beforeUndo, "one Redo does not give the entries before the Undo: " +
                                                  lexfuzz::Differ(beforeUndo, now));
             }
@@ -327,6 +332,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // A deletion whose log refused a record went on unlogged: one Undo
         // takes back only what the log holds of it.
         const bool partlyUnlogged = faulty && (op == 3 || op == 4) && result == 1;
+        if (faulty && (op == 3 || op == 4) && Entries(h) != before) unloggedSeen = true;
         if (op <= 5 && after.Current > countsBefore.Current && !partlyUnlogged) {
             commandGrouped = true;
             beforeCommand = before;

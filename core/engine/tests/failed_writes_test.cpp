@@ -1011,14 +1011,13 @@ TEST_F(FullLogDeletionTest, WhatTheLogCannotTakeIsDeletedUnlogged) {
             for (int i = 0; i < c.logged; ++i) line += "|" + texts[i];
             EXPECT_EQ((std::vector<std::string>{"apple||jablko", line}), Dump());
             EXPECT_EQ(count - 62 + c.logged, WordCount());
-            // The adds taken back: the count moves by the translations that were live.
-            ASSERT_EQ(1, lex::UndoLastAction(ctx));
-            EXPECT_EQ(std::vector<std::string>{"apple||jablko"}, Dump());
-            EXPECT_EQ(count - 62, WordCount());
         }
-        // With nothing logged the adds' records name translations that are
-        // no longer live, the last one last: the next opening drops them as
-        // a command that stopped.
+        // The adds taken back: the count moves by the translations that were
+        // live. With nothing logged their records name translations that are
+        // no longer live: they stay a command of their own all the same.
+        ASSERT_EQ(1, lex::UndoLastAction(ctx));
+        EXPECT_EQ(std::vector<std::string>{"apple||jablko"}, Dump());
+        EXPECT_EQ(count - 62, WordCount());
         ASSERT_EQ(1, lex::UndoLastAction(ctx));
         EXPECT_EQ(std::vector<std::string>{}, Dump());
         EXPECT_EQ(count - 63, WordCount());
