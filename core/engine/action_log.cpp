@@ -1,6 +1,7 @@
 // The action log: every translation added or deleted, in groups of one user
 // command each, for undo and redo. Here: its creation, opening, appending
 // and closing, the steps of Undo and Redo, and the run of one command.
+#include <algorithm>
 #include <climits>
 #include <cstring>
 
@@ -15,19 +16,12 @@ namespace {
 
 // Sets (`deleted`) or clears the deleted flag of one logged translation and of
 // its node as far as the chain asks for, and moves the word count with it:
-// step `index` of the log `h` with `c`, noted there first. A record whose
-// translation is not in its node's chain is damage: -1, nothing written.
+// step `index` of the log `h` with `c`, noted there first, in the slot's
+// files `nodes` and `userTr`. A record whose translation is not in its node's
+// chain is damage: -1, nothing written.
 int ApplyRecord(EngineContext& ctx, FileHandle h, const LogCounts& c, int32_t index, const ActionRecord& rec,
-                bool deleted, bool undo) {
-    const DictionarySettings& s = ctx.Settings;
+                bool deleted, bool undo, FileHandle nodes, FileHandle userTr) {
     FileSystem& fs = ctx.Files;
-    FileHandle nodes = fs.Open(s.NodePaths[rec.Slot], kOpenWriteDenyWrite);
-    if (nodes == kNoFile) return -1;
-    FileHandle userTr = fs.Open(s.UserTranslationsPaths[rec.Slot], kOpenWriteDenyWrite);
-    if (userTr == kNoFile) {
-        fs.Close(nodes);
-        return -1;
-    }
     int result = -1;
     uint8_t b[TranslationHead::kSize], c4[4];
     WordNode node;
@@ -66,8 +60,6 @@ int ApplyRecord(EngineContext& ctx, FileHandle h, const LogCounts& c, int32_t in
                         WriteNodeRecord(ctx, nodes, rec.Node, node);
         result = ok ? 1 : -1;
     }
-    fs.Close(userTr);
-    fs.Close(nodes);
     return result;
 }
 
@@ -219,37 +211,124 @@ void CloseActionLog(EngineContext& ctx) {
 
 namespace {
 
+// The files of `slot`, opened for the rest of the step on its first record.
+bool OpenStepSlot(EngineContext& ctx, GroupStep& step, int slot) {
+    if (step.Nodes[slot] != kNoFile) return true;
+    FileSystem& fs = ctx.Files;
+    const FileHandle nodes = fs.Open(ctx.Settings.NodePaths[slot], kOpenWriteDenyWrite);
+    if (nodes == kNoFile) return false;
+    const FileHandle userTr = fs.Open(ctx.Settings.UserTranslationsPaths[slot], kOpenWriteDenyWrite);
+    if (userTr == kNoFile) {
+        fs.Close(nodes);
+        return false;
+    }
+    step.Nodes[slot] = nodes;
+    step.UserTranslations[slot] = userTr;
+    return true;
+}
+
+// Closes what the step holds. A step that ended in the middle of its group
+// leaves its note: the next opening's settle finds where it stopped.
+void CloseStep(EngineContext& ctx, GroupStep& step, bool done) {
+    FileSystem& fs = ctx.Files;
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        fs.Close(step.UserTranslations[slot]);
+        fs.Close(step.Nodes[slot]);
+        step.Nodes[slot] = step.UserTranslations[slot] = kNoFile;
+    }
+    if (step.Log != kNoFile) {
+        if (done) DropNote(fs, step.Log, step.Written);
+        fs.Close(step.Log);
+    }
+    step.Log = kNoFile;
+}
+
+int FailStep(EngineContext& ctx, GroupStep& step) {
+    CloseStep(ctx, step, false);
+    return -1;
+}
+
+// The first record of the group that ends with record `last` (Undo), or the
+// last one of the group that begins with it (Redo), for the progress: the
+// groups follow each other in the log in rising order, so the group's other
+// end is searched by halves. -1 when a record cannot be read (the size is
+// then not known).
+int32_t GroupSize(EngineContext& ctx, FileHandle h, const LogCounts& c, int32_t last, int32_t group, bool undo) {
+    // The records from `lo` to `last` (or from `last` to `hi`) are in the group.
+    int32_t in = last, out = undo ? -1 : c.Written;
+    ActionRecord rec;
+    while (undo ? in - out > 1 : out - in > 1) {
+        const int32_t mid = in + (out - in) / 2;
+        if (!ReadRecord(ctx, h, mid, rec)) return -1;
+        (rec.Group == group ? in : out) = mid;
+    }
+    return undo ? last - in + 1 : in - last + 1;
+}
+
+}  // namespace
+
+int BeginGroupStep(EngineContext& ctx, bool undo, GroupStep& step) {
+    CloseStep(ctx, step, false);
+    step = GroupStep();
+    step.Undo = undo;
+    FileSystem& fs = ctx.Files;
+    const FileHandle h = fs.Open(ctx.Settings.ActionLogPath, kOpenWriteExclusive);
+    if (h == kNoFile) return -1;
+    step.Log = h;
+    LogCounts c;
+    if (!ReadCounts(ctx, h, c) || !SettleLog(ctx, h, c) || !HasStep(c, undo) ||
+        !ReadRecord(ctx, h, NextStep(c, undo), step.Next))
+        return FailStep(ctx, step);
+    step.Written = c.Written;
+    step.State = c.State;
+    step.Group = step.Next.Group;
+    step.Total = std::max(0, GroupSize(ctx, h, c, NextStep(c, undo), step.Group, undo));
+    return 1;
+}
+
+int StepGroupRecords(EngineContext& ctx, GroupStep& step, int maxRecords) {
+    if (step.Log == kNoFile) return -1;
+    LogCounts c;
+    c.Written = step.Written;
+    c.State = step.State;
+    // The records whose translation this step deletes: undo takes back an
+    // addition, redo repeats a deletion; the others get theirs back.
+    const bool undo = step.Undo;
+    const uint8_t deleting = undo ? kActionAdded : kActionDeleted;
+    ActionRecord& rec = step.Next;
+    int stepped = 0;
+    while (stepped < maxRecords || maxRecords <= 0) {
+        if (rec.Slot >= kSlotCount) return FailStep(ctx, step);
+        if (IsTranslationAction(rec.Action) &&
+            (!OpenStepSlot(ctx, step, rec.Slot) ||
+             ApplyRecord(ctx, step.Log, c, NextStep(c, undo), rec, rec.Action == deleting, undo,
+                         step.Nodes[rec.Slot], step.UserTranslations[rec.Slot]) != 1))
+            return FailStep(ctx, step);
+        c.State.Node += undo ? -1 : 1;
+        if (!WriteState(ctx, step.Log, c.State)) return FailStep(ctx, step);
+        step.State = c.State;
+        ++step.Done;
+        ++stepped;
+        if (HasStep(c, undo) && !ReadRecord(ctx, step.Log, NextStep(c, undo), rec)) return FailStep(ctx, step);
+        if (!HasStep(c, undo) || rec.Group != step.Group) {
+            CloseStep(ctx, step, true);
+            break;
+        }
+    }
+    return stepped;
+}
+
+void EndGroupStep(EngineContext& ctx, GroupStep& step) { CloseStep(ctx, step, false); }
+
+namespace {
+
 // Takes back (undo) or applies again (redo) the group of records next to the
 // current position, moving the position over it record by record.
 int StepGroup(EngineContext& ctx, bool undo) {
-    FileSystem& fs = ctx.Files;
-    FileHandle h = fs.Open(ctx.Settings.ActionLogPath, kOpenWriteExclusive);
-    if (h == kNoFile) return -1;
-    auto fail = [&] {
-        fs.Close(h);
-        return -1;
-    };
-    LogCounts c;
-    ActionRecord rec;
-    if (!ReadCounts(ctx, h, c) || !SettleLog(ctx, h, c) || !HasStep(c, undo) ||
-        !ReadRecord(ctx, h, NextStep(c, undo), rec))
-        return fail();
-    // The records whose translation this step deletes: undo takes back an
-    // addition, redo repeats a deletion; the others get theirs back.
-    const uint8_t deleting = undo ? kActionAdded : kActionDeleted;
-    const int32_t group = rec.Group;
-    while (rec.Group == group) {
-        if (rec.Slot >= kSlotCount) return fail();
-        if (IsTranslationAction(rec.Action) &&
-            ApplyRecord(ctx, h, c, NextStep(c, undo), rec, rec.Action == deleting, undo) != 1)
-            return fail();
-        c.State.Node += undo ? -1 : 1;
-        if (!WriteState(ctx, h, c.State)) return fail();
-        if (!HasStep(c, undo)) break;
-        if (!ReadRecord(ctx, h, NextStep(c, undo), rec)) return fail();
-    }
-    DropNote(fs, h, c.Written);
-    fs.Close(h);
+    GroupStep step;
+    if (BeginGroupStep(ctx, undo, step) != 1) return -1;
+    while (step.Open())
+        if (StepGroupRecords(ctx, step, 0) < 0) return -1;
     return 1;
 }
 
