@@ -254,7 +254,7 @@ int FailStep(EngineContext& ctx, GroupStep& step) {
 // end is searched by halves. -1 when a record cannot be read (the size is
 // then not known).
 int32_t GroupSize(EngineContext& ctx, FileHandle h, const LogCounts& c, int32_t last, int32_t group, bool undo) {
-    // The records from `lo` to `last` (or from `last` to `hi`) are in the group.
+    // Records `in` to `last` (or `last` to `in`) are in the group, `out` is not.
     int32_t in = last, out = undo ? -1 : c.Written;
     ActionRecord rec;
     while (undo ? in - out > 1 : out - in > 1) {
