@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <random>
 #include <string>
 
@@ -65,17 +64,20 @@ bool CreateSlots(lex::EngineContext& ctx) {
 }
 
 // The text: word, pronunciation, translation per entry, words in random order.
+// Empty, said on the error output, when it cannot be written.
 std::string WriteEntries(const std::filesystem::path& base, long count) {
     const std::string text = (base / "entries.txt").string();
     std::mt19937 random(42);
-    std::ofstream out(text, std::ios::binary);
+    std::string bytes;
     for (long i = 0; i < count; ++i) {
         std::string word;
         for (unsigned v = static_cast<unsigned>(random()); word.size() < 7; v /= 26) word += char('a' + v % 26);
-        word += std::to_string(i);
-        out << word << "\r\n\r\nt" << i << "\r\n";
+        bytes += word + std::to_string(i) + "\r\n\r\nt" + std::to_string(i) + "\r\n";
     }
-    return text;
+    auto files = lex::MakePlatformFileSystem();
+    if (lex::WriteFileReplacing(*files, text, bytes) == lex::WriteOutcome::Done) return text;
+    std::fprintf(stderr, "cannot write %s\n", text.c_str());
+    return std::string();
 }
 
 bool Import(lex::EngineContext& ctx, const std::string& text) {
@@ -97,6 +99,7 @@ int UndoBench(long count, int rounds) {
     const std::filesystem::path base = NewFolder();
     const lex::DictionarySettings settings = BenchSettings(base);
     const std::string text = WriteEntries(base, count);
+    if (text.empty()) return 1;
     std::printf("%ld generated entries in %s, %d rounds\n", count, base.string().c_str(), rounds);
     enum { kImport, kUndo, kRedo, kPhases };
     static const char* kNames[kPhases] = {"import", "undo", "redo"};
@@ -161,6 +164,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     const std::string text = WriteEntries(base, count);
+    if (text.empty()) return 1;
     std::printf("%ld generated entries in %s\n", count, base.string().c_str());
 
     lexbulk::ImportJob import(ctx, nullptr);

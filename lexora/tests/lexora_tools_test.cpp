@@ -749,7 +749,7 @@ TEST_F(Tools, LargeUndoAndRedoShowProgressAndEndAsPlainOnes) {
     ASSERT_EQ(1, lex::RunSlotCommand(engine, 0, [&] {
                   for (int i = 0; i < 4000; ++i) {
                       std::string tr = "p" + std::to_string(i);
-                      if (lex::AddEntry(engine, "zz" + std::to_string(10000 + i), "", tr, 1) != 1) return -1;
+                      if (lex::AddEntry(engine, "zz" + std::to_string(i), "", tr, 1) != 1) return -1;
                   }
                   return 1;
               }));
@@ -771,17 +771,10 @@ TEST_F(Tools, LargeUndoAndRedoShowProgressAndEndAsPlainOnes) {
             HWND progress = ::GetDlgItem(d.Handle(), IDC_GROUP_STEP_PROGRESS);
             texts.push_back(WideText(progress));
             // One message at a time, the text read after each.
-            const DWORD deadline = ::GetTickCount() + 120000;
             ::InvalidateRect(Frame(), nullptr, TRUE);
-            while (texts.back() != end) {
-                ASSERT_LT(static_cast<LONG>(::GetTickCount() - deadline), 0) << "the group never ended";
-                MSG msg;
-                if (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-                    ::TranslateMessage(&msg);
-                    ::DispatchMessageW(&msg);
-                } else {
-                    ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
-                }
+            for (const DWORD start = ::GetTickCount(); texts.back() != end;) {
+                ASSERT_LT(::GetTickCount() - start, wl::testing::kWatchdogMs) << "the group never ended";
+                wl::testing::HandleOneMessage();
                 const std::wstring text = WideText(progress);
                 if (texts.back() == text) continue;
                 texts.push_back(text);
