@@ -7,14 +7,13 @@
 // 294536 entries, 3 rounds), and prints the median of each with the ratios
 // Undo/import and Redo/import; one more round on a counting file system gives
 // the calls of the file layer per entry.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <string>
-
-#include <algorithm>
 #include <vector>
 
 #include "core/files/testing/faulty_file_system.h"
