@@ -1,6 +1,7 @@
 // The action log: every translation added or deleted, in groups of one user
 // command each, for undo and redo. Here: its creation, opening, appending
 // and closing, the steps of Undo and Redo, and the run of one command.
+#include <algorithm>
 #include <climits>
 #include <cstring>
 
@@ -15,20 +16,19 @@ namespace {
 
 // Sets (`deleted`) or clears the deleted flag of one logged translation and of
 // its node as far as the chain asks for, and moves the word count with it:
-// step `index` of the log `h` with `c`, noted there first. A record whose
-// translation is not in its node's chain is damage: -1, nothing written.
+// step `index` of the log `h` with `c`, noted there first, in the slot's
+// files `nodes` and `userTr`. A record whose translation is not in its node's
+// chain is damage: -1, nothing written.
 int ApplyRecord(EngineContext& ctx, FileHandle h, const LogCounts& c, int32_t index, const ActionRecord& rec,
-                bool deleted, bool undo) {
+                bool deleted, bool undo, FileHandle nodes, FileHandle userTr) {
     FileSystem& fs = ctx.Files;
-    RecordFiles files(ctx);
-    if (!files.Open(rec.Slot, kOpenWriteDenyWrite)) return -1;
     uint8_t b[TranslationHead::kSize], c4[4];
     WordNode node;
     std::vector<ChainRecord> chain;
-    if (rec.Translation < kFirstUserTranslation || !ReadAt(fs, files.UserTr, rec.Translation, b, sizeof b) ||
-        !ReadNodeRecord(ctx, files.Nodes, rec.Node, node) || (node.Flags & kFlagCd) ||
-        !ReadAt(fs, files.UserTr, kWordCountOffset, c4, sizeof c4) ||
-        ReadChain(ctx, files.UserTr, node.FirstTranslation, kFirstUserTranslation, false, chain) != 1)
+    if (rec.Translation < kFirstUserTranslation || !ReadAt(fs, userTr, rec.Translation, b, sizeof b) ||
+        !ReadNodeRecord(ctx, nodes, rec.Node, node) || (node.Flags & kFlagCd) ||
+        !ReadAt(fs, userTr, kWordCountOffset, c4, sizeof c4) ||
+        ReadChain(ctx, userTr, node.FirstTranslation, kFirstUserTranslation, false, chain) != 1)
         return -1;
     bool inChain = false, otherLive = false;
     for (const ChainRecord& r : chain) {
@@ -54,9 +54,9 @@ int ApplyRecord(EngineContext& ctx, FileHandle h, const LogCounts& c, int32_t in
     uint8_t n[ActionRecord::kSize];
     ActionRecord{undo ? kNoteOfUndo : kNoteOfRedo, rec.Slot, index, count, delta}.Encode(n);
     const bool ok = inChain && WriteWhole(fs, h, RecordOffset(c.Written), n, sizeof n) &&
-                    WriteHead(ctx, files.UserTr, rec.Translation, head) &&
-                    WriteWhole(fs, files.UserTr, kWordCountOffset, c4, sizeof c4) &&
-                    WriteNodeRecord(ctx, files.Nodes, rec.Node, node);
+                    WriteHead(ctx, userTr, rec.Translation, head) &&
+                    WriteWhole(fs, userTr, kWordCountOffset, c4, sizeof c4) &&
+                    WriteNodeRecord(ctx, nodes, rec.Node, node);
     return ok ? 1 : -1;
 }
 
@@ -209,24 +209,133 @@ void CloseActionLog(EngineContext& ctx) {
 
 namespace {
 
+// The files of `slot`, opened for the rest of the step on its first record.
+bool OpenStepSlot(EngineContext& ctx, GroupStep& step, int slot) {
+    if (step.Nodes[slot] != kNoFile) return true;
+    FileSystem& fs = ctx.Files;
+    const FileHandle nodes = fs.Open(ctx.Settings.NodePaths[slot], kOpenWriteDenyWrite);
+    if (nodes == kNoFile) return false;
+    const FileHandle userTr = fs.Open(ctx.Settings.UserTranslationsPaths[slot], kOpenWriteDenyWrite);
+    if (userTr == kNoFile) {
+        fs.Close(nodes);
+        return false;
+    }
+    step.Nodes[slot] = nodes;
+    step.UserTranslations[slot] = userTr;
+    return true;
+}
+
+// Closes what the step holds. A step that ended in the middle of its group
+// leaves its note: the next opening's settle finds where it stopped.
+void CloseStep(EngineContext& ctx, GroupStep& step, bool done) {
+    FileSystem& fs = ctx.Files;
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        fs.Close(step.UserTranslations[slot]);
+        fs.Close(step.Nodes[slot]);
+        step.Nodes[slot] = step.UserTranslations[slot] = kNoFile;
+    }
+    if (step.Log != kNoFile) {
+        if (done) DropNote(fs, step.Log, step.Written);
+        fs.Close(step.Log);
+    }
+    step.Log = kNoFile;
+}
+
+int FailStep(EngineContext& ctx, GroupStep& step) {
+    CloseStep(ctx, step, false);
+    return -1;
+}
+
+// The first record of the group that ends with record `last` (Undo), or the
+// last one of the group that begins with it (Redo), for the progress: the
+// groups follow each other in the log in rising order, so the group's other
+// end is searched by halves. -1 when a record cannot be read (the size is
+// then not known).
+int32_t GroupSize(EngineContext& ctx, FileHandle h, const LogCounts& c, int32_t last, int32_t group, bool undo) {
+    // Records `in` to `last` (or `last` to `in`) are in the group, `out` is not.
+    int32_t in = last, out = undo ? -1 : c.Written;
+    ActionRecord rec;
+    while (undo ? in - out > 1 : out - in > 1) {
+        const int32_t mid = in + (out - in) / 2;
+        if (!ReadRecord(ctx, h, mid, rec)) return -1;
+        (rec.Group == group ? in : out) = mid;
+    }
+    return undo ? last - in + 1 : in - last + 1;
+}
+
+}  // namespace
+
+int BeginGroupStep(EngineContext& ctx, bool undo, GroupStep& step) {
+    CloseStep(ctx, step, false);
+    step = GroupStep();
+    step.Undo = undo;
+    FileSystem& fs = ctx.Files;
+    const FileHandle h = fs.Open(ctx.Settings.ActionLogPath, kOpenWriteExclusive);
+    if (h == kNoFile) return -1;
+    step.Log = h;
+    LogCounts c;
+    uint8_t finished = 0;
+    if (!ReadCounts(ctx, h, c) || !SettleLog(ctx, h, c, &finished)) return FailStep(ctx, step);
+    step.Written = c.Written;
+    // A group that a stopped Undo or Redo left half-way is finished by the
+    // settle, and that is the step.
+    if (finished == (undo ? kNoteOfUndo : kNoteOfRedo)) {
+        CloseStep(ctx, step, true);
+        return 1;
+    }
+    if (!HasStep(c, undo) || !ReadRecord(ctx, h, NextStep(c, undo), step.Next)) return FailStep(ctx, step);
+    step.State = c.State;
+    step.Group = step.Next.Group;
+    step.Total = std::max(0, GroupSize(ctx, h, c, NextStep(c, undo), step.Group, undo));
+    return 1;
+}
+
+int StepGroupRecords(EngineContext& ctx, GroupStep& step, int maxRecords) {
+    if (step.Log == kNoFile) return -1;
+    LogCounts c;
+    c.Written = step.Written;
+    c.State = step.State;
+    // The records whose translation this step deletes: undo takes back an
+    // addition, redo repeats a deletion; the others get theirs back.
+    const bool undo = step.Undo;
+    const uint8_t deleting = undo ? kActionAdded : kActionDeleted;
+    ActionRecord& rec = step.Next;
+    int stepped = 0;
+    while (stepped < maxRecords || maxRecords <= 0) {
+        if (rec.Slot >= kSlotCount) return FailStep(ctx, step);
+        if (IsTranslationAction(rec.Action) &&
+            (!OpenStepSlot(ctx, step, rec.Slot) ||
+             ApplyRecord(ctx, step.Log, c, NextStep(c, undo), rec, rec.Action == deleting, undo,
+                         step.Nodes[rec.Slot], step.UserTranslations[rec.Slot]) != 1))
+            return FailStep(ctx, step);
+        c.State.Node += undo ? -1 : 1;
+        if (!WriteState(ctx, step.Log, c.State)) return FailStep(ctx, step);
+        step.State = c.State;
+        ++step.Done;
+        ++stepped;
+        if (HasStep(c, undo) && !ReadRecord(ctx, step.Log, NextStep(c, undo), rec)) return FailStep(ctx, step);
+        if (!HasStep(c, undo) || rec.Group != step.Group) {
+            CloseStep(ctx, step, true);
+            break;
+        }
+    }
+    return stepped;
+}
+
+void EndGroupStep(EngineContext& ctx, GroupStep& step) { CloseStep(ctx, step, false); }
+
+namespace {
+
 // Takes back (undo) or applies again (redo) the group of records next to the
 // current position, moving the position over it record by record. A group
 // that a stopped Undo or Redo left half-way is finished by the settle, and
 // that is the step.
 int StepGroup(EngineContext& ctx, bool undo) {
-    FileSystem& fs = ctx.Files;
-    FileHandle h = fs.Open(ctx.Settings.ActionLogPath, kOpenWriteExclusive);
-    if (h == kNoFile) return -1;
-    LogCounts c;
-    ActionRecord rec;
-    uint8_t finished = 0;
-    bool ok = ReadCounts(ctx, h, c) && SettleLog(ctx, h, c, &finished);
-    if (ok && finished != (undo ? kNoteOfUndo : kNoteOfRedo))
-        ok = HasStep(c, undo) && ReadRecord(ctx, h, NextStep(c, undo), rec) &&
-             StepRecords(ctx, h, c, undo, rec.Group) == 1;
-    if (ok) DropNote(fs, h, c.Written);
-    fs.Close(h);
-    return ok ? 1 : -1;
+    GroupStep step;
+    if (BeginGroupStep(ctx, undo, step) != 1) return -1;
+    while (step.Open())
+        if (StepGroupRecords(ctx, step, 0) < 0) return -1;
+    return 1;
 }
 
 }  // namespace
@@ -242,9 +351,13 @@ int StepRecords(EngineContext& ctx, FileHandle h, LogCounts& c, bool undo, int32
         if (!ReadRecord(ctx, h, NextStep(c, undo), rec)) return -1;
         if (rec.Group != group) break;
         if (rec.Slot >= kSlotCount) return -1;
-        if (IsTranslationAction(rec.Action) &&
-            ApplyRecord(ctx, h, c, NextStep(c, undo), rec, rec.Action == deleting, undo) != 1)
-            return -1;
+        if (IsTranslationAction(rec.Action)) {
+            RecordFiles files(ctx);
+            if (!files.Open(rec.Slot, kOpenWriteDenyWrite) ||
+                ApplyRecord(ctx, h, c, NextStep(c, undo), rec, rec.Action == deleting, undo, files.Nodes,
+                            files.UserTr) != 1)
+                return -1;
+        }
         c.State.Node += undo ? -1 : 1;
         if (!WriteState(ctx, h, c.State)) return -1;
     }

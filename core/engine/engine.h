@@ -295,6 +295,37 @@ int CanUndo(EngineContext& ctx);
 int CanRedo(EngineContext& ctx);
 int UndoLastAction(EngineContext& ctx);
 int RedoAction(EngineContext& ctx);
+// An Undo or a Redo of one group taken step by step (a window steps a large
+// group on its timer). From its begin to its end it is one command: it holds
+// the action log and the files of every slot it has reached open, and
+// releases them when the group is done, a step fails, or EndGroupStep.
+struct GroupStep {
+    bool Undo = true;
+    int32_t Group = 0;
+    int64_t Done = 0;   // records stepped so far
+    int64_t Total = 0;  // records in the group (0: not known)
+    bool Open() const { return Log != kNoFile; }
+    // What the log held when the step began and its position now.
+    FileHandle Log = kNoFile;
+    int32_t Written = 0;
+    ActionRecord State;
+    ActionRecord Next;  // the record the next step applies
+    FileHandle Nodes[kSlotCount], UserTranslations[kSlotCount];
+    GroupStep() {
+        for (int slot = 0; slot < kSlotCount; ++slot) Nodes[slot] = UserTranslations[slot] = kNoFile;
+    }
+};
+// Opens the log and finds the group next to its position. 1; -1 when there is
+// no group to step or the log cannot be opened or settled.
+int BeginGroupStep(EngineContext& ctx, bool undo, GroupStep& step);
+// Steps at most `maxRecords` records of the group (0: all that are left). The
+// records stepped; the step closes itself once the group is done (Open() is
+// then false). -1 when a record cannot be stepped: the step is closed, the
+// records before it stay stepped (the group is split) and the next opening
+// settles the one it stopped in.
+int StepGroupRecords(EngineContext& ctx, GroupStep& step, int maxRecords);
+// Releases what a step holds, also in the middle of its group.
+void EndGroupStep(EngineContext& ctx, GroupStep& step);
 
 // One user command on one slot: opens the action log (a new action group) and
 // the slot's files for writing, runs the edit, closes both again. Gives the

@@ -65,7 +65,7 @@ void JobDialog::SetTiming(UINT_PTR timerId, UINT periodMs, std::chrono::millisec
 
 bool JobDialog::StartJob(Stepper& job) {
     if (job_ || !Handle()) return false;
-    if (!job.Start()) {
+    if (!job.Running() && !job.Start()) {
         ShowProgress(job.Progress());
         JobEnded(job);
         return false;

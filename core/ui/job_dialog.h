@@ -58,9 +58,10 @@ public:
     // The clock the budget is measured on (tests); it must outlive the runs.
     void SetClock(const Clock& clock) { clock_ = &clock; }
 
-    // Starts `job` (not owned; it must outlive the run). False when a job is
-    // running already or the dialog has no window, or when the job cannot
-    // start (JobEnded has then run).
+    // Starts `job` (not owned; it must outlive the run), or carries on with it
+    // when it is running already (its first steps taken by the caller). False
+    // when a job is running in the dialog already or the dialog has no window,
+    // or when the job cannot start (JobEnded has then run).
     bool StartJob(Stepper& job);
     bool JobRunning() const { return job_ != nullptr; }
     Stepper* RunningJob() const { return job_; }

@@ -600,13 +600,7 @@ TEST_F(Lexbulk, EscDuringASeparatorSearchEndsTheImportAsTheEndOfTheFile) {
         const ImportJob& job = import.Import();
         for (const DWORD start = ::GetTickCount(); ::GetTickCount() - start < wl::testing::kWatchdogMs;) {
             if (job.Count() == 2 && job.Searching()) break;
-            MSG msg;
-            if (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-                ::TranslateMessage(&msg);
-                ::DispatchMessageW(&msg);
-            } else {
-                ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
-            }
+            wl::testing::HandleOneMessage();
         }
         searching = job.Searching();
         escapeDown(true);

@@ -17,6 +17,7 @@
 #include "word_commands.h"
 #include "core/dialogs/keyboard_dialog.h"
 #include "search_dialog.h"
+#include "group_step_dialog.h"
 #include "translator_dialogs.h"
 #include "verb_dialogs.h"
 #include "lexora/rules/verb_table.h"
@@ -442,12 +443,24 @@ void TFOkno::CmUtility() {
 
 void TFOkno::CmEnd() { Post(WM_CLOSE); }
 
-void TFOkno::CmUndo() {
-    if (lex::UndoLastAction(*program_.Engine) == 1) client_.RefreshView();
-}
+void TFOkno::CmUndo() { StepGroup(true); }
 
-void TFOkno::CmRedo() {
-    if (lex::RedoAction(*program_.Engine) == 1) client_.RefreshView();
+void TFOkno::CmRedo() { StepGroup(false); }
+
+void TFOkno::StepGroup(bool undo) {
+    GroupStepJob job(*program_.Engine, undo, program_.Texts.LoadText(lex::kTextStatusReady));
+    if (!job.Start()) return;
+    // A group that takes longer than a moment goes on with its progress shown.
+    job.Step(lex::SystemClock(), program_.QuietGroupStep());
+    if (job.Running()) {
+        DialogOpenScope scope(program_);
+        GroupStepDialog dialog(this, program_, job, undo);
+        dialog.Execute();
+    }
+    // Without the dialog (it could not be shown) the group ends here.
+    while (job.Step(lex::SystemClock(), program_.QuietGroupStep())) {
+    }
+    if (job.State() == lex::JobState::Done) client_.RefreshView();
 }
 
 void TFOkno::CeUndo(wl::CommandEnabler& ce) {

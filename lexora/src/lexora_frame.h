@@ -87,6 +87,8 @@ private:
     void CmEnd();
     void CmUndo();
     void CmRedo();
+    // Undo or Redo of one group.
+    void StepGroup(bool undo);
     void CmCopy();
     void CmPaste();
     void CmClipboardLink();

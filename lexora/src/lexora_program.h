@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <array>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -109,6 +110,11 @@ public:
     // The full-text search's state, kept between the dialog's runs.
     TextSearchState Search;
 
+    // How long an Undo or a Redo runs before it shows its progress (tests
+    // show it at once).
+    std::chrono::microseconds QuietGroupStep() const { return quietGroupStep_; }
+    void SetQuietGroupStep(std::chrono::microseconds quiet) { quietGroupStep_ = quiet; }
+
     // Where the lookup is. Only the lookup session changes them (the lookup
     // window's GoTo).
     int CurrentSlot() const { return Config.Dictionary.CurrentSlot; }
@@ -130,6 +136,7 @@ private:
     ClipboardMemory clipboard_;  // the clipboard watch's last text and own-copy flag
     std::array<bool, lex::kSlotCount> chosenSlots_{};
     int translatorOutputMode_ = 0;
+    std::chrono::microseconds quietGroupStep_ = std::chrono::seconds(1);
 };
 
 }  // namespace lexora

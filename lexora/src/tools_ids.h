@@ -1,4 +1,5 @@
-// Dialog and control ids of the text translator and the full-text search.
+// Dialog and control ids of the text translator, the full-text search and the
+// progress of a large Undo or Redo.
 #pragma once
 
 // The slot choice of the translator: check box IDC_SELECT_FIRST_SLOT + slot.
@@ -30,3 +31,7 @@
 #define IDC_SEARCH_TEXT_LABEL 1001
 #define IDC_SEARCH_PART_LABEL 1002
 #define IDC_SEARCH_STATUS 1005
+
+// The progress of an Undo or a Redo of a large group.
+#define IDD_GROUP_STEP 24
+#define IDC_GROUP_STEP_PROGRESS 1006

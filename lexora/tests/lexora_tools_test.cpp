@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cwchar>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <string>
+#include <vector>
 
 #include "lexora/src/app.h"
 #include "core/files/testing/faulty_file_system.h"
@@ -723,3 +726,71 @@ TEST_F(Tools, CommandsAreEnabled) {
 }
 
 }  // namespace
+
+// --- Undo and Redo of a large group --------------------------------------------------
+
+namespace {
+
+// The user files of slot 0 and the action log.
+std::vector<std::string> UserFiles(const lex::DictionarySettings& s) {
+    return {ReadFile(s.NodePaths[0]), ReadFile(s.UserWordsPaths[0]), ReadFile(s.UserTranslationsPaths[0]),
+            ReadFile(s.KeyIndexPaths[0]), ReadFile(s.ActionLogPath)};
+}
+
+}  // namespace
+
+// An Undo or a Redo that shows its progress (here at once) steps on the
+// dialog's timer: the counter moves, the frame paints meanwhile, and the files
+// end as those of one plain Undo or Redo.
+TEST_F(Tools, LargeUndoAndRedoShowProgressAndEndAsPlainOnes) {
+    Open();
+    lex::EngineContext& engine = *program_->Engine;
+    const lex::DictionarySettings& settings = program_->Config.Dictionary;
+    ASSERT_EQ(1, lex::RunSlotCommand(engine, 0, [&] {
+                  for (int i = 0; i < 4000; ++i) {
+                      std::string tr = "p" + std::to_string(i);
+                      if (lex::AddEntry(engine, "zz" + std::to_string(i), "", tr, 1) != 1) return -1;
+                  }
+                  return 1;
+              }));
+    const auto done = UserFiles(settings);
+    ASSERT_EQ(1, lex::UndoLastAction(engine));
+    const auto undone = UserFiles(settings);
+    ASSERT_EQ(1, lex::RedoAction(engine));
+    ASSERT_EQ(done, UserFiles(settings));
+    program_->SetQuietGroupStep(std::chrono::microseconds(0));
+
+    const std::wstring end = L"100 % " + Text(lex::kTextStatusReady);
+    for (bool undo : {true, false}) {
+        SCOPED_TRACE(undo ? "undo" : "redo");
+        std::wstring caption;
+        std::vector<std::wstring> texts;
+        int paints = 0;
+        DialogScript script({[&](wl::Dialog& d) {
+            caption = WideText(d.Handle());
+            HWND progress = ::GetDlgItem(d.Handle(), IDC_GROUP_STEP_PROGRESS);
+            texts.push_back(WideText(progress));
+            // One message at a time, the text read after each.
+            ::InvalidateRect(Frame(), nullptr, TRUE);
+            for (const DWORD start = ::GetTickCount(); texts.back() != end;) {
+                ASSERT_LT(::GetTickCount() - start, wl::testing::kWatchdogMs) << "the group never ended";
+                wl::testing::HandleOneMessage();
+                const std::wstring text = WideText(progress);
+                if (texts.back() == text) continue;
+                texts.push_back(text);
+                // Painted since the last tick? Dirty again for the next.
+                RECT dirty;
+                if (!::GetUpdateRect(Frame(), &dirty, FALSE)) ++paints;
+                ::InvalidateRect(Frame(), nullptr, TRUE);
+            }
+        }});
+        Command(undo ? CM_UNDO : CM_REDO);
+        EXPECT_EQ(1u, script.StepsRun());
+        std::wstring menu = Text(undo ? lex::kTextMenuUndo : lex::kTextMenuRedo);
+        menu.erase(menu.find(L'&'), 1);
+        EXPECT_EQ(caption, menu);
+        EXPECT_GE(texts.size(), 3u) << "the counter moves between the start and the end";
+        EXPECT_GT(paints, 0);
+        EXPECT_EQ(undo ? undone : done, UserFiles(settings));
+    }
+}

@@ -316,3 +316,85 @@ TEST_F(ActionLogTest, EmptyLogIsWholeOrNotThere) {
 }
 
 }  // namespace
+
+// A group stepped a few records at a time ends where one Undo or Redo of it
+// ends, byte for byte, with the counter moving over every record; a step given
+// up in the middle leaves a split group that the next Undo or Redo finishes.
+TEST_F(ActionLogTest, GroupSteppedInPartsEndsAsOneUndoOrRedo) {
+    ASSERT_EQ(1, Add("before", "p\xf8" "ed"));
+    auto adds = [&](std::vector<std::string> words) {
+        return [this, words] {
+            for (const std::string& w : words) {
+                std::string tr = "t-" + w;
+                if (lex::AddEntry(ctx, w, "", tr, 1) != 1) return -1;
+            }
+            return 1;
+        };
+    };
+    ASSERT_EQ(1, lex::RunSlotCommand(ctx, {0, adds({"cat", "dog", "eel", "fox", "gnu"})},
+                                     {1, adds({"kocka", "pes", "uhor", "liska"})}));
+    std::string tr = "t-cat";
+    ASSERT_EQ(1, Command(0, [&] { return lex::DeleteTranslation(ctx, "cat", tr); }));
+    ASSERT_EQ(1, lex::UndoLastAction(ctx));
+    const auto done = std::make_pair(Snapshot(0), Snapshot(1));
+    // Stepping the records opens each slot's two files once for the group.
+    int opens = files.Opens;
+    {
+        lex::GroupStep begun;
+        ASSERT_EQ(1, lex::BeginGroupStep(ctx, true, begun));
+        lex::EndGroupStep(ctx, begun);
+    }
+    const int opensToBegin = files.Opens - opens;
+    opens = files.Opens;
+    ASSERT_EQ(1, lex::UndoLastAction(ctx));
+    EXPECT_EQ(opensToBegin + 2 * 2, files.Opens - opens);
+    const auto undone = std::make_pair(Snapshot(0), Snapshot(1));
+    ASSERT_EQ(1, lex::RedoAction(ctx));
+    ASSERT_EQ(done, std::make_pair(Snapshot(0), Snapshot(1)));
+
+    struct Case {
+        bool undo;
+        int perStep;     // records per step (0: all)
+        int giveUpAfter; // steps before the step is given up (0: never)
+    };
+    const Case cases[] = {{true, 1, 0}, {false, 1, 0}, {true, 4, 0}, {false, 4, 0}, {true, 0, 0},
+                          {false, 0, 0}, {true, 3, 1}, {false, 3, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.undo ? "undo" : "redo") << " by " << c.perStep << " giving up after "
+                                        << c.giveUpAfter);
+        lex::GroupStep step;
+        ASSERT_EQ(1, lex::BeginGroupStep(ctx, c.undo, step));
+        EXPECT_EQ(9, step.Total);
+        int steps = 0;
+        while (step.Open() && (c.giveUpAfter == 0 || steps < c.giveUpAfter)) {
+            const int64_t before = step.Done;
+            const int n = lex::StepGroupRecords(ctx, step, c.perStep);
+            ASSERT_GT(n, 0);
+            EXPECT_EQ(before + n, step.Done);
+            if (c.perStep > 0) {
+                EXPECT_LE(n, c.perStep);
+            }
+            ++steps;
+        }
+        if (c.giveUpAfter > 0) {
+            ASSERT_TRUE(step.Open());
+            lex::EndGroupStep(ctx, step);
+            EXPECT_EQ(0, files.OpenCount());
+            ASSERT_EQ(1, c.undo ? lex::UndoLastAction(ctx) : lex::RedoAction(ctx));
+            EXPECT_EQ(c.undo ? undone : done, std::make_pair(Snapshot(0), Snapshot(1)));
+        } else {
+            EXPECT_EQ(9, step.Done);
+            EXPECT_EQ(0, files.OpenCount());
+            EXPECT_EQ(c.undo ? undone : done, std::make_pair(Snapshot(0), Snapshot(1)));
+        }
+    }
+    // The group before is its own group.
+    ASSERT_EQ(1, lex::UndoLastAction(ctx));
+    lex::GroupStep step;
+    ASSERT_EQ(1, lex::BeginGroupStep(ctx, true, step));
+    EXPECT_EQ(1, step.Total);
+    EXPECT_EQ(1, lex::StepGroupRecords(ctx, step, 5));
+    EXPECT_FALSE(step.Open());
+    EXPECT_EQ(-1, lex::BeginGroupStep(ctx, true, step));
+    EXPECT_EQ(0, files.OpenCount());
+}

@@ -106,6 +106,26 @@ protected:
     }
 };
 
+// A job whose first units the caller took itself carries on where it is.
+TEST(JobDialog, CarriesOnWithAJobAlreadyRunning) {
+    TestJobDialog dlg;
+    FakeJob job(5);
+    ASSERT_TRUE(job.Start());
+    for (int i = 0; i < 2; ++i) job.Step(lex::SystemClock(), std::chrono::microseconds(0));
+    ASSERT_EQ(job.done, 2);
+    bool started = false;
+    INT_PTR code = ExecuteWith(dlg, [&](wl::Dialog& d) {
+        job.dialog = d.Handle();
+        started = dlg.StartJob(job);
+    });
+    EXPECT_TRUE(started);
+    EXPECT_EQ(code, kEndedCode);
+    EXPECT_EQ(job.done, 5);
+    EXPECT_EQ(job.shownAtUnit, (std::vector<std::string>{"", "", "2 of 5", "3 of 5", "4 of 5"}));
+    ASSERT_EQ(dlg.endings.size(), 1u);
+    EXPECT_EQ(dlg.endings[0].state, lex::JobState::Done);
+}
+
 TEST(JobDialog, RunsOneUnitPerTickShowsProgressAndEndsWithTheResult) {
     TestJobDialog dlg;
     FakeJob job(5);

@@ -30,6 +30,9 @@ void SendKey(HWND target, UINT vk);
 void PostKey(HWND target, UINT vk);
 // Handles every message waiting in this thread's queue.
 void PumpMessages();
+// Handles the next message of this thread's queue, or waits a little for one
+// (a test that watches a window after every message it handles).
+void HandleOneMessage();
 // The text of a window or control as the W functions give it.
 std::wstring WideText(HWND hwnd);
 // The texts of `dialog` that do not show whole: its caption (as "caption
