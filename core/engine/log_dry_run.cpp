@@ -113,10 +113,13 @@ int CanStep(EngineContext& ctx, bool undo) {
     FileHandle h = files.Open(ctx.Settings.ActionLogPath, kOpenReadShared);
     if (h == kNoFile) return 0;
     LogCounts c;
-    bool ok = ReadCounts(dry, h, c) && SettleLog(dry, h, c);
+    uint8_t finished = 0;
+    bool ok = ReadCounts(dry, h, c) && SettleLog(dry, h, c, &finished);
     files.Close(h);
     if (!ok) return -1;
-    return HasStep(c, undo) ? 1 : 0;
+    // An Undo or Redo that stopped half-way is finished by the next one, which
+    // is then that step: it is offered as long as the settle would finish it.
+    return finished == (undo ? kNoteOfUndo : kNoteOfRedo) || HasStep(c, undo) ? 1 : 0;
 }
 
 }  // namespace
