@@ -213,7 +213,6 @@ int AddToWord(EngineContext& ctx, const AddFiles& f, const std::string& pronunci
     bool exists = false;
     for (const ChainRecord& rec : chain)
         if (!rec.Head.Deleted() && CompareText(rec.Text, translation) == 0) exists = true;
-
     WordNode node = ctx.Node.Node;
     node.Flags |= kFlagDisk;
     const bool newPronunciation = pronunciation != ctx.Node.Pronunciation;
@@ -252,11 +251,10 @@ int AddToWord(EngineContext& ctx, const AddFiles& f, const std::string& pronunci
     bool ok = WriteTranslationRecord(ctx, t, newHead, translation) &&
               (!newPronunciation || writeNewPronunciation());
     if (ok && chain.empty()) node.FirstTranslation = static_cast<int32_t>(t);
-    bool linked = false;
-    if (ok && !chain.empty()) {
+    const bool linked = ok && !chain.empty();  // the link is tried
+    if (linked) {
         TranslationHead last = chain.back().Head;
         last.Next = static_cast<int32_t>(t);
-        linked = true;  // tried
         ok = WriteHead(ctx, f.userTr, chain.back().Offset, last);
     }
     const bool counted = ok && AdjustWordCount(ctx, 1) == 1;
